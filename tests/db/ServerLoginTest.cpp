@@ -13,7 +13,8 @@ using db::ServerLogin;
 TEST(ServerLogin, ReadsTheUrlsOfBothServers)
 {
     const ServerLogin pg = ServerLogin::FromUrl("postgresql://clerk@db.example:5433/tessary");
-    EXPECT_EQ(pg.kind, ServerLogin::Kind::PostgreSql);
+    EXPECT_EQ(pg.backend, db::Backend::PostgreSql);
+    EXPECT_EQ(pg.driver, ServerLogin::Driver::Native);
     EXPECT_EQ(pg.host, "db.example");
     EXPECT_EQ(pg.port, 5433);
     EXPECT_EQ(pg.user, "clerk");
@@ -22,13 +23,20 @@ TEST(ServerLogin, ReadsTheUrlsOfBothServers)
     EXPECT_EQ(pg.ToUrl(), "postgresql://clerk@db.example:5433/tessary");
 
     const ServerLogin ss = ServerLogin::FromUrl("sqlserver://sa:p%3Bw@dbhost?driver=ODBC%20Driver%2018%20for%20SQL%20Server");
-    EXPECT_EQ(ss.kind, ServerLogin::Kind::SqlServer);
+    EXPECT_EQ(ss.backend, db::Backend::SqlServer);
+    EXPECT_EQ(ss.driver, ServerLogin::Driver::Odbc);
     EXPECT_EQ(ss.database, "INVENTORY");
     EXPECT_EQ(ss.password, "p;w");
     EXPECT_EQ(ss.odbcDriver, "ODBC Driver 18 for SQL Server");
     EXPECT_FALSE(ss.ToUrl().contains("p;w")) << "the password stays out of what is shown";
 
     EXPECT_EQ(ServerLogin::FromUrl("sqlserver://sa@dbhost:1433/INVENTORY").odbcDriver, "FreeTDS");
+    // PostgreSQL through ODBC is the same backend over another driver.
+    const ServerLogin odbcPg = ServerLogin::FromUrl("odbc-postgresql://clerk@db.example/tessary");
+    EXPECT_EQ(odbcPg.backend, db::Backend::PostgreSql);
+    EXPECT_EQ(odbcPg.driver, ServerLogin::Driver::Odbc);
+    EXPECT_EQ(odbcPg.odbcDriver, "PostgreSQL Unicode");
+    EXPECT_EQ(odbcPg.ToUrl(), "odbc-postgresql://clerk@db.example/tessary?driver=PostgreSQL Unicode");
     EXPECT_TRUE(ServerLogin::IsUrl("postgresql://x@y/z"));
     EXPECT_FALSE(ServerLogin::IsUrl("/home/clerk/site.db"));
     for (const char* bad : {"mysql://x@y/z", "postgresql:///tessary", "sqlserver://"})
