@@ -44,17 +44,23 @@ void RequestList::LoadRequestList()
 {
     forms::BusyCursor busy;
     try {
-        const db::RowSet rows = connection_.Execute(
-            RequestListStatement(employeeId_, optOptions.IsSelected(0), chkverified.IsChecked()));
+        const bool pendings = optOptions.IsSelected(0);
+        // Read first: a change between the two reads then refuses a cancel
+        // rather than letting one through.
+        const QHash<QString, QStringList> stored =
+            pendings ? ReadOpenRequestRows(connection_, employeeId_, chkverified.IsChecked())
+                     : QHash<QString, QStringList>();
+        const db::RowSet rows =
+            connection_.Execute(RequestListStatement(employeeId_, pendings, chkverified.IsChecked()));
         const QString selected = SelectedNumber();
-        ShowRows(rows);
+        ShowRows(rows, stored);
         Select(selected);
     } catch (const db::DbError& e) {
         prompts_.Tell(e.Description());
     }
 }
 
-void RequestList::ShowRows(const db::RowSet& rows)
+void RequestList::ShowRows(const db::RowSet& rows, const QHash<QString, QStringList>& stored)
 {
     grdListing.SetEnabled(!rows.IsEmpty());
     grdListing.Clear();
@@ -68,8 +74,9 @@ void RequestList::ShowRows(const db::RowSet& rows)
             const db::RowSet::Row& row = rows.RowAt(r);
             for (int c = 0; c < 6; ++c)
                 grdListing.SetText(r + 1, c, CellText(row.value(c)));
-            listed_.append({row.value(0).toString(), row.value(4).toString(), row.value(3).toDateTime(),
-                            row.value(5).toString(), chkverified.IsChecked(), optOptions.IsSelected(1)});
+            const QString number = row.value(0).toString();
+            listed_.append({number, row.value(4).toString(), row.value(3).toDateTime(), row.value(5).toString(),
+                            chkverified.IsChecked(), optOptions.IsSelected(1), stored.value(number.trimmed())});
         }
         grdListing.SetColumnWidths(kListWidths);
     }
@@ -123,7 +130,7 @@ ListedRequest RequestList::SelectedRequest() const
         return listed_[r - 1];
     // Nothing listed there: a request of that number is not as listed.
     return ListedRequest{SelectedNumber(), {}, {}, SelectedFromLocation(), chkverified.IsChecked(),
-                         optOptions.IsSelected(1)};
+                         optOptions.IsSelected(1), {}};
 }
 
 } // namespace requests

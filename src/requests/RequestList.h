@@ -51,7 +51,7 @@ public:
     ListedRequest SelectedRequest() const;
 
 private:
-    void ShowRows(const db::RowSet& rows);
+    void ShowRows(const db::RowSet& rows, const QHash<QString, QStringList>& stored);
     void Select(const QString& number);
 
     db::Connection& connection_;

@@ -254,6 +254,9 @@ private:
     // Set only for the load that New causes: that one Edit opens the
     // selected request without the user-location check.
     bool skipUserCheckOnce_ = false;
+    // Set when the supervisor's stamp found the request changed elsewhere:
+    // Verify/Save then prints nothing.
+    bool stampRefused_ = false;
     // What was stored when the open request was read; none for a new one.
     std::optional<StoredRequest> opened_;
     QStringList savedForm_;

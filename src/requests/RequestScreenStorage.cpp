@@ -73,10 +73,13 @@ void RequestScreen::Save()
 
 void RequestScreen::VerifyAndSave()
 {
+    stampRefused_ = false;
     if (!CheckAndSave(true))
         return;
-    // Still on the details tab, so the request printed is the one saved.
-    View();
+    // Still on the details tab, so the request printed is the one saved;
+    // not when another workstation cancelled or changed it before the stamp.
+    if (!stampRefused_)
+        View();
     SSTab1.SetCurrent(kListTab);
 }
 
@@ -144,6 +147,7 @@ void RequestScreen::AskSupervisorToVerify(const StoredRequest& saved)
         lblStatus.SetCaption(
             QStringLiteral("Request %1 saved and verified by %2.").arg(saved.number, dialog.VerifyID().trimmed()));
     } catch (const ConflictError& e) {
+        stampRefused_ = true;
         prompts_.Tell(e.Description() + QStringLiteral(" It was not verified."), forms::Icon::Exclamation);
     } catch (const db::DbError& e) {
         prompts_.Tell(e.Description());
@@ -154,7 +158,9 @@ bool RequestScreen::SettleConflict(const Conflict& conflict, const QString& text
 {
     list_.LoadRequestList();
     const QString paragraph = text + QStringLiteral("\n\n");
-    if (conflict.kind == Conflict::Kind::Removed) {
+    // Gone, or verified already when it was opened: reloading would show
+    // the same again, so the lines can only become a request of their own.
+    if (conflict.kind == Conflict::Kind::Removed || (conflict.kind == Conflict::Kind::Verified && !conflict.sinceRead)) {
         if (prompts_.AskYesNo(paragraph + kSaveAsNew, forms::kApplicationTitle, forms::Icon::Exclamation))
             return SaveAsNewRequest();
         return false;

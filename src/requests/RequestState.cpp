@@ -11,12 +11,14 @@ namespace {
 
 // The columns every row is compared by, then the requester's name as the
 // list shows it (derived from UserID, so not compared twice).
-const QString kStateColumns = QStringLiteral(
-    "Select ItemID, Quantity, UnitCost, ForRetail, isADS, LocationID, TargetLocationID, TransDate, UserID, Remarks, "
-    "VerifiedBy, VerifiedDate, Status, ProcessDate, ProcessBy, "
-    "(Select Top 1 LastName + ', ' + FirstName From Password..tbPasswordMain Where EmployeeID = A.UserID) "
-    "as RequestedBy From INVENTORY..tbInvWithdrawRequest A Where A.DocumentNumber = ");
+const QString kComparedColumnList = QStringLiteral(
+    "ItemID, Quantity, UnitCost, ForRetail, isADS, LocationID, TargetLocationID, TransDate, UserID, Remarks, "
+    "VerifiedBy, VerifiedDate, Status, ProcessDate, ProcessBy");
 constexpr int kComparedColumns = 15;
+const QString kStateColumns =
+    QStringLiteral("Select ") + kComparedColumnList
+    + QStringLiteral(", (Select Top 1 LastName + ', ' + FirstName From Password..tbPasswordMain Where EmployeeID = "
+                     "A.UserID) as RequestedBy From INVENTORY..tbInvWithdrawRequest A Where A.DocumentNumber = ");
 
 // One value as text for comparing, NULL apart from every text and date-times
 // to the millisecond (two verifications in one second still differ).
@@ -29,6 +31,15 @@ QString CompareText(const QVariant& value)
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', 17);
     return value.toString();
+}
+
+// One row's compared values as one text.
+QString RowText(const db::RowSet::Row& row)
+{
+    QStringList values;
+    for (int c = 0; c < kComparedColumns; ++c)
+        values << CompareText(row.value(c));
+    return values.join(QChar(0x1f));
 }
 
 QString Text(const db::RowSet& rows, const char* column)
@@ -100,12 +111,8 @@ StoredRequest StoredRequest::Read(db::Connection& connection, const QString& num
     db::RowSet rows = connection.Execute(kStateColumns + db::Quote(request.number));
     if (rows.IsEmpty())
         return request;
-    for (const db::RowSet::Row& row : rows.Rows()) {
-        QStringList values;
-        for (int c = 0; c < kComparedColumns; ++c)
-            values << CompareText(row.value(c));
-        request.rows << values.join(QChar(0x1f));
-    }
+    for (const db::RowSet::Row& row : rows.Rows())
+        request.rows << RowText(row);
     request.rows.sort();
     rows.MoveFirst();
     request.status = Text(rows, "Status");
@@ -119,6 +126,22 @@ StoredRequest StoredRequest::Read(db::Connection& connection, const QString& num
     request.locationId = Text(rows, "LocationID");
     request.targetLocationId = Text(rows, "TargetLocationID");
     return request;
+}
+
+QHash<QString, QStringList> ReadOpenRequestRows(db::Connection& connection, const QString& userId, bool verified)
+{
+    const db::RowSet rows = connection.Execute(
+        QStringLiteral("Select ") + kComparedColumnList
+        + QStringLiteral(", DocumentNumber From INVENTORY..tbinvwithdrawrequest Where LocationID In (Select "
+                         "LocationID From INVENTORY..tbinvUserLocation Where UserID = ")
+        + db::Quote(userId) + QStringLiteral(") and isnull(Status,'') = '' and isnull(VerifiedBy,'') ")
+        + (verified ? QStringLiteral("<> ''") : QStringLiteral("= ''")));
+    QHash<QString, QStringList> requests;
+    for (const db::RowSet::Row& row : rows.Rows())
+        requests[row.value(kComparedColumns).toString().trimmed()] << RowText(row);
+    for (QStringList& requestRows : requests)
+        requestRows.sort();
+    return requests;
 }
 
 std::optional<Conflict> SaveConflict(const StoredRequest& opened, const StoredRequest& now)
@@ -136,6 +159,18 @@ std::optional<Conflict> SaveConflict(const StoredRequest& opened, const StoredRe
     return Conflict{Conflict::Kind::Changed, now.number, now.userId, QDateTime()};
 }
 
+std::optional<Conflict> RewriteConflict(const StoredRequest& opened, const StoredRequest& now)
+{
+    if (std::optional<Conflict> conflict = SaveConflict(opened, now))
+        return conflict;
+    // Opened again after a refusal, the request was verified already: the
+    // rows a save writes carry no verifier, so the save would quietly make
+    // it pending again.
+    if (now.IsVerified())
+        return Conflict{Conflict::Kind::Verified, now.number, now.verifiedBy, now.verifiedDate, false};
+    return std::nullopt;
+}
+
 std::optional<Conflict> CancelConflict(const ListedRequest& listed, const StoredRequest& now)
 {
     if (!now.Exists())
@@ -148,7 +183,7 @@ std::optional<Conflict> CancelConflict(const ListedRequest& listed, const Stored
     if (now.IsVerified() != listed.verified)
         return VerifiedOrChanged(now);
     if (now.transDate != listed.transDate || !SameText(now.targetLocationId, listed.targetLocationId)
-        || now.requestedBy != listed.requestedBy)
+        || now.requestedBy != listed.requestedBy || now.rows != listed.rows)
         return Conflict{Conflict::Kind::Changed, now.number, now.userId, QDateTime()};
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -52,7 +53,15 @@ struct ListedRequest {
     QString targetLocationId;
     bool verified = false;   // listed in a verified view
     bool processed = false;  // listed in the processed view
+    // The request's rows as StoredRequest holds them, read with the list;
+    // none where the view's requests cannot be cancelled (processed).
+    QStringList rows;
 };
+
+// The rows of the open requests addressed to the user's locations, pending
+// or verified, by trimmed number: what a list of them showed, line by line,
+// for a later cancel or issue to compare.
+QHash<QString, QStringList> ReadOpenRequestRows(db::Connection& connection, const QString& userId, bool verified);
 
 // Another workstation's work found by a write that would have undone it.
 struct Conflict {
@@ -85,7 +94,12 @@ private:
 // now: never over another workstation's change, and never a request that is
 // cancelled or processed.
 std::optional<Conflict> SaveConflict(const StoredRequest& opened, const StoredRequest& now);
-// Whether a request listed as `listed` may still be cancelled.
+// Whether the screen's lines may replace the request read as `opened`: as
+// SaveConflict, and never over a verification, which the rewritten rows
+// would not carry.
+std::optional<Conflict> RewriteConflict(const StoredRequest& opened, const StoredRequest& now);
+// Whether a request listed as `listed` may still be cancelled: its rows and
+// state as the list read them.
 std::optional<Conflict> CancelConflict(const ListedRequest& listed, const StoredRequest& now);
 
 // "Request 12 was cancelled by RLIM at 10:42 since you opened it."; `since`

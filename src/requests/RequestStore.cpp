@@ -124,7 +124,7 @@ QString SaveRequest(db::Connection& connection, const RequestToSave& request, St
     // Under the transaction's write lock nobody else writes until commit:
     // what is read now stays so until this save is stored.
     if (request.opened)
-        RefuseConflict(SaveConflict(*request.opened, StoredRequest::Read(connection, number)));
+        RefuseConflict(RewriteConflict(*request.opened, StoredRequest::Read(connection, number)));
     else if (!generated && DocumentNumberExists(connection, number))
         throw NumberTakenError();
     // The lines are stored under the trimmed number, so the lines to replace

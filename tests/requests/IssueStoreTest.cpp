@@ -207,8 +207,8 @@ TEST_P(Issuing, RefusedWhenTheRequestChangedSinceItWasOpened)
         {"cancelled",
          [](Store&, db::Connection& other) {
              const requests::StoredRequest now = requests::StoredRequest::Read(other, "7");
-             requests::CancelRequest(other, {"7", now.requestedBy, now.transDate, now.targetLocationId, true, false},
-                                     "RLIM");
+             requests::CancelRequest(
+                 other, {"7", now.requestedBy, now.transDate, now.targetLocationId, true, false, now.rows}, "RLIM");
          },
          R"(Request 7 was cancelled by RLIM at \d\d:\d\d( on [\d/]+)? since you opened it\.)"},
         {"issued by another clerk",
@@ -218,17 +218,12 @@ TEST_P(Issuing, RefusedWhenTheRequestChangedSinceItWasOpened)
              requests::IssueRequest(other, order);
          },
          R"(Request 7 was processed by RLIM at \d\d:\d\d( on [\d/]+)? since you opened it\.)"},
-        {"saved again, so no longer verified",
+        // The program no longer saves over a verification, but another
+        // tool, or an earlier version, may still rewrite the rows.
+        {"rewritten without its verifier",
          [](Store&, db::Connection& other) {
-             requests::RequestToSave r;
-             r.documentNumber = "7";
-             r.transDate = QDateTime(QDate(2026, 3, 7), QTime(8, 0));
-             r.locationId = "94";
-             r.targetLocationId = "10";
-             r.userId = "RLIM";
-             r.lines << requests::RequestLine{"P1", "1", "2.5", "N", "N"};
-             r.opened = requests::StoredRequest::Read(other, "7");
-             requests::SaveRequest(other, r);
+             other.Execute("Update INVENTORY..tbInvWithdrawRequest Set VerifiedBy = NULL, UserID = 'RLIM' "
+                           "Where DocumentNumber = '7'");
          },
          R"(Request 7 was changed by RLIM since you opened it\.)"},
     };

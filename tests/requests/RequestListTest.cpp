@@ -38,6 +38,8 @@ struct ListFixture {
         db.Connection().SetStatementObserver([this](const QString& s) { sent << s; });
     }
 
+    qsizetype ListReads() const { return sent.filter("Select distinct A.DocumentNumber").size(); }
+
     QStringList Column(int c) const
     {
         QStringList values;
@@ -68,7 +70,7 @@ TEST(RequestListTab, ProcessedTicksVerifiedLoadsTwiceAndBlocksOpening)
 {
     ListFixture f;
     f.list->optOptions.Click(1);
-    EXPECT_EQ(f.sent.size(), 2) << "the changed tick runs its own load first";
+    EXPECT_EQ(f.ListReads(), 2) << "the changed tick runs its own load first";
     EXPECT_TRUE(f.list->chkverified.IsChecked());
     EXPECT_FALSE(f.list->chkverified.IsEnabled());
     EXPECT_FALSE(f.edit.IsEnabled());
@@ -77,7 +79,7 @@ TEST(RequestListTab, ProcessedTicksVerifiedLoadsTwiceAndBlocksOpening)
 
     f.sent.clear();
     f.list->optOptions.Click(0);
-    EXPECT_EQ(f.sent.size(), 2);
+    EXPECT_EQ(f.ListReads(), 2);
     EXPECT_FALSE(f.list->chkverified.IsChecked());
     EXPECT_TRUE(f.edit.IsEnabled());
     EXPECT_EQ(f.Column(0), QStringList({"1", "2"}));

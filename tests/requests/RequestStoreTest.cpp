@@ -36,7 +36,7 @@ void Store(TempDatabase& db, const char* number, const char* item = "OLD")
 requests::ListedRequest Listed(TempDatabase& db, const QString& number, bool verified)
 {
     const requests::StoredRequest now = requests::StoredRequest::Read(db.Connection(), number);
-    return {number, now.requestedBy, now.transDate, now.targetLocationId, verified, false};
+    return {number, now.requestedBy, now.transDate, now.targetLocationId, verified, false, now.rows};
 }
 
 QStringList Items(TempDatabase& db, const QString& number)

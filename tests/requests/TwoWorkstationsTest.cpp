@@ -130,6 +130,58 @@ TEST_P(TwoWorkstations, AVerificationElsewhereIsNotUndone)
     EXPECT_EQ(anna.SSTab1.Current(), Screen::kDetailsTab);
 }
 
+TEST_P(TwoWorkstations, AVerifiedRequestReloadedIsNotMadePendingAgain)
+{
+    struct Case { const char* what; forms::Answer answer; QStringList stored13; };
+    const Case cases[] = {
+        {"kept on the screen", forms::Answer::No, {}},
+        // The screen shows the request as reloaded: both its lines.
+        {"saved as a new request", forms::Answer::Yes, {"P1|-|-|-|ANNA", "P2|-|-|-|ANNA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ward f(GetParam());
+        Screen& anna = f.OpenAndChange();
+        Workstation rlim(f, "RLIM", "lim");
+        VerifyOn(rlim, "7");
+        f.prompts.ExpectMatching(ConflictPattern("verified by BOSS", kReloadOrNew), forms::Answer::Yes);
+        anna.cmdSave.Click();
+        ASSERT_EQ(anna.grdDetails.Rows(), 4);  // the request as RLIM verified it
+
+        // Saved again, the verified rows would lose their verifier.
+        f.prompts.ExpectMatching(QRegularExpression::escape("Request 7 was verified by BOSS") + R"( at \d\d:\d\d( on \d\d/\d\d/\d{4})?)"
+                                     + QRegularExpression::escape(".\n\nDo you want to save your lines as a new request?"),
+                                 c.answer);
+        anna.cmdSave.Click();
+        EXPECT_EQ(f.States(), QStringList({"P1|-|-|BOSS|RLIM", "P2|-|-|BOSS|RLIM"}));
+        EXPECT_EQ(f.States("13"), c.stored13);
+    }
+}
+
+TEST_P(TwoWorkstations, AStampRefusedByACancelElsewherePrintsNothing)
+{
+    Ward f(GetParam());
+    Screen& anna = f.Open();
+    Workstation rlim(f, "RLIM", "lim");
+    f.SelectListed("7");
+    anna.cmdEdit.Click();
+    f.dialogs.On<dialogs::SupervisorPassword>([&](dialogs::SupervisorPassword& d) {
+        rlim.screen->RefreshList();  // RLIM's list shows ANNA's save
+        CancelOn(rlim, "7");          // while the supervisor types
+        d.Activate();
+        d.txtUserID.SetText("BOSS");
+        d.EnterInUserID();
+        d.txtPassword.SetText("sup");
+        d.EnterInPassword();
+    });
+    f.prompts.ExpectMatching(
+        R"(Request 7 was cancelled by RLIM at \d\d:\d\d( on \d\d/\d\d/\d{4})? since you opened it\. It was not verified\.)");
+    anna.cmdVerify.Click();
+    EXPECT_EQ(f.States(), QStringList({"P1|D|RLIM|-|ANNA", "P2|D|RLIM|-|ANNA"}));
+    EXPECT_TRUE(f.viewers.opened.isEmpty());
+    EXPECT_EQ(anna.SSTab1.Current(), Screen::kListTab);
+}
+
 TEST_P(TwoWorkstations, AChangeElsewhereIsReloadedOrTheLinesBecomeANewRequest)
 {
     struct Case { const char* what; forms::Answer answer; QStringList stored7; QStringList stored13; };
@@ -202,31 +254,51 @@ TEST_P(TwoWorkstations, ACancelChecksTheRequestIsStillAsListed)
 {
     struct Case {
         const char* what;
+        const char* who;  // RLIM, or ANNA at a second workstation
         std::function<void(Workstation&)> elsewhere;
         QString message;
         QStringList stored;
+        bool stillPending = false;
     };
+    // ANNA at her other workstation changes what the list does not show:
+    // the requester, the date and the locations stay as listed.
+    const auto saveAfter = [](std::function<void(Screen&)> change) {
+        return [change](Workstation& w) {
+            w.SelectListed("7");
+            w.screen->cmdEdit.Click();
+            change(*w.screen);
+            ASSERT_TRUE(w.screen->cmdSave.Click());
+        };
+    };
+    const QString changed = "Request 7 was changed by ANNA since the list was read.";
     const Case cases[] = {
-        {"cancelled", [](Workstation& w) { CancelOn(w, "7"); },
+        {"cancelled", "RLIM", [](Workstation& w) { CancelOn(w, "7"); },
          R"(Request 7 was cancelled by RLIM at \d\d:\d\d( on \d\d/\d\d/\d{4})? since the list was read\.)",
          {"P1|D|RLIM|-|ANNA", "P2|D|RLIM|-|ANNA"}},
-        {"verified", [](Workstation& w) { VerifyOn(w, "7"); },
+        {"verified", "RLIM", [](Workstation& w) { VerifyOn(w, "7"); },
          R"(Request 7 was verified by BOSS at \d\d:\d\d( on \d\d/\d\d/\d{4})? since the list was read\.)",
          {"P1|-|-|BOSS|RLIM", "P2|-|-|BOSS|RLIM"}},
+        {"a line removed", "ANNA", saveAfter([](Screen& s) {
+             s.grdDetails.SetRow(1);
+             s.DeleteLine();
+         }),
+         QRegularExpression::escape(changed), {"P2|-|-|-|ANNA"}, true},
+        {"the justification changed", "ANNA", saveAfter([](Screen& s) { s.txtRemarks.SetText("URGENT"); }),
+         QRegularExpression::escape(changed), {"P1|-|-|-|ANNA", "P2|-|-|-|ANNA"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ward f(GetParam());
         Screen& anna = f.Open();
-        Workstation rlim(f, "RLIM", "lim");
-        c.elsewhere(rlim);
+        Workstation other(f, c.who, QString(c.who) == "RLIM" ? "lim" : "pw");
+        c.elsewhere(other);
 
         f.SelectListed("7");
         f.prompts.Expect("Are you sure you want to delete this record?", forms::Answer::Yes)
             .ExpectMatching(c.message);
         anna.cmdDeleteReq.Click();
         EXPECT_EQ(f.States(), c.stored);
-        EXPECT_FALSE(f.Listed().contains("7"));  // the list was read again
+        EXPECT_EQ(f.Listed().contains("7"), c.stillPending);  // the list was read again
     }
 }
 
