@@ -38,8 +38,9 @@ CurrentUser::LogInResult CurrentUser::LogIn(const QString& employeeId, const QSt
         if (!connection_)
             connection_ = settings_.Open();
         // A user without a password has none that works: not even an
-        // empty one.
-        if (password.isEmpty())
+        // empty one. Nor does a password the cipher cannot keep: it would
+        // match a stored "?" with any such character.
+        if (!cipher::IsEncipherable(password))
             return LogInResult::Refused;
         wrongPasswords_.AwaitTurn(employeeId);
         const QString enciphered = cipher::EncipherPassword(password);

@@ -1,5 +1,8 @@
 #include "base/Memory.h"
 
+// A C library header first: it is what tells which C library this is.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

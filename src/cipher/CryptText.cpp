@@ -168,4 +168,9 @@ QString CharactersNotEnciphered(const QString& text)
     return found;
 }
 
+bool IsEncipherable(const QString& password)
+{
+    return !password.isEmpty() && CharactersNotEnciphered(password).isEmpty();
+}
+
 } // namespace cipher

@@ -21,4 +21,9 @@ QString EncipherPassword(const QString& password);
 // when the cipher keeps every character.
 QString CharactersNotEnciphered(const QString& text);
 
+// Whether a typed password can be told apart from every other once
+// enciphered: not empty, and every character kept. Only such a password is
+// compared with a stored one.
+bool IsEncipherable(const QString& password);
+
 } // namespace cipher

@@ -43,6 +43,10 @@ QString FailureOf(const std::exception_ptr& failure)
         return e.Description();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        // Whatever a driver throws must not end the program from the
+        // reading thread: the search says it failed, the next one may work.
+        return QStringLiteral("The search failed for a reason the database did not tell.");
     }
 }
 

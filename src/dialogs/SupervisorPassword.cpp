@@ -12,8 +12,9 @@ namespace dialogs {
 
 bool GetPassword(db::Connection& connection, const QString& employeeId, const QString& password)
 {
-    // No empty password authorises, whatever is stored.
-    if (password.isEmpty())
+    // No empty password authorises, whatever is stored; nor one with
+    // characters that the cipher writes as the "?" a stored one may hold.
+    if (!cipher::IsEncipherable(password))
         return false;
     const db::RowSet rows = connection.Execute(
         QStringLiteral("Select EmployeeId, Password ") + QStringLiteral("from password..tbpasswordmain ")

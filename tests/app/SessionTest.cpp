@@ -115,14 +115,18 @@ TEST_P(LogIn, AdmitsTheDepartmentOrZeroZeroWithTheEncipheredPassword)
     AddUser(db, "ANA", "4", "Secret1");
     AddUser(db, "BEN", "00", "pw");
     AddUser(db, "CID", "7", "pw");
+    AddUser(db, "DEE", "4", "p?ss");
     app::CurrentUser user(nullptr, db.Settings());
     user.PasswordDeptCode = "4";
     using R = app::CurrentUser::LogInResult;
+    for (const char* unkept : {"p\u0416ss", "p\u03A9ss", "p\u4E2Dss"})
+        EXPECT_EQ(user.LogIn("DEE", QString::fromUtf8(unkept)), R::Refused) << "the cipher keeps no " << unkept;
     EXPECT_EQ(user.LogIn("ANA", "secret1"), R::Refused) << "passwords are case-sensitive";
     EXPECT_EQ(user.LogIn("CID", "pw"), R::Refused) << "another department";
     EXPECT_EQ(user.LogIn("O'HARA", "pw"), R::Refused) << "a quote in the ID is only a wrong ID";
     EXPECT_FALSE(user.Connected());
     EXPECT_EQ(user.LogIn("BEN", "pw"), R::Accepted);
+    EXPECT_EQ(user.LogIn("DEE", "p?ss"), R::Accepted);
     EXPECT_EQ(user.LogIn("ANA", "Secret1"), R::Accepted);
     EXPECT_TRUE(user.Connected());
     EXPECT_EQ(user.EmployeeCode(), "ANA");

@@ -127,5 +127,32 @@ TEST_P(BackgroundReadsTest, TheCursorReadsTheRestAndRefusalsArriveAsFailures)
     EXPECT_EQ(result->rows, nullptr);
 }
 
+// Whatever the reading thread meets arrives as a failure, not as the end of
+// the program, and the next read opens the connection again.
+TEST(BackgroundReads, AFailureOfAnyKindArrivesAsAFailure)
+{
+    TempDatabase db;
+    AddItems(db, 1);
+    QObject receiver;
+    int opened = 0;
+    db::BackgroundReads reads([&]() -> std::unique_ptr<db::Connection> {
+        if (++opened == 1)
+            throw 42;  // not a std::exception
+        return db.OpenAnother();
+    });
+    std::optional<db::BackgroundReads::Result> result;
+    const auto keep = [&](db::BackgroundReads::Result r) { result = std::move(r); };
+
+    reads.Read(kByName, {"G%"}, 1, &receiver, keep);
+    ASSERT_TRUE(EventsUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->failure, "The search failed for a reason the database did not tell.");
+    EXPECT_EQ(result->rows, nullptr);
+
+    result.reset();
+    reads.Read(kByName, {"G%"}, 1, &receiver, keep);
+    ASSERT_TRUE(EventsUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(testing_support::ColumnTexts(*result->rows), QStringList{"G1"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BackgroundReadsTest, testing::ValuesIn(testing_support::AllBackends()),
                          testing_support::BackendTestName());

@@ -30,13 +30,19 @@ TEST_P(GetPassword, OnlyAuthorisingUsersWithTheirPassword)
     AddUser(db, "HEAD", "4", "S", "pw");
     AddUser(db, "CLERK", "4", "U", "pw");
     AddUser(db, "OTHER", "7", "S", "pw");
+    AddUser(db, "QUIZ", "4", "S", "p?ss");
     struct Case { const char* id; const char* password; bool accepted; };
     const Case cases[] = {
         {"BOSS", "Chief1", true}, {"BOSS", "chief1", false}, {"HEAD", "pw", true},
         {"CLERK", "pw", false}, {"OTHER", "pw", false}, {"NOBODY", "pw", false}, {"O'HARA", "pw", false},
+        // The cipher writes what it cannot keep as "?": only a typed "?"
+        // matches a stored one.
+        {"QUIZ", "p?ss", true}, {"QUIZ", "p\u0416ss", false}, {"QUIZ", "p\u03A9ss", false},
+        {"QUIZ", "p\u4E2Dss", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dialogs::GetPassword(db.Connection(), c.id, c.password), c.accepted) << c.id << "/" << c.password;
+        EXPECT_EQ(dialogs::GetPassword(db.Connection(), c.id, QString::fromUtf8(c.password)), c.accepted)
+            << c.id << "/" << c.password;
 }
 
 TEST(SupervisorPassword, WrongThenRightWithBlanksAround)
