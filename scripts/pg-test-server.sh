@@ -51,6 +51,10 @@ start)
   fi
   as_owner "$pg_bin/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
+  # The tests' own user is trusted; every other role proves its password, as
+  # the users of a site where each signs in as themselves do.
+  as_owner sh -c "printf '%s\n' 'local all postgres trust' 'host all postgres 127.0.0.1/32 trust' \
+    'local all all scram-sha-256' 'host all all 127.0.0.1/32 scram-sha-256' > '$data/pg_hba.conf'"
   # The socket and the log go beside the data, where the server's user may write.
   sock=$(dirname "$data")
   log="$sock/server.log"

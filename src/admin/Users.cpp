@@ -206,8 +206,9 @@ QVector<UserListing> ListUsers(db::Connection& connection)
         user.department = ColumnOf(users, i, "departmentid").toString().trimmed();
         user.hasPassword = !ColumnOf(users, i, "Password").toString().isEmpty();
         user.disabled = IsOn(ColumnOf(users, i, "isDisabledTessary"));
-        user.authorises = user.NoLogIn().isEmpty() && SameCode(ColumnOf(users, i, "Right_Code1"), "A")
-                          && SameCode(ColumnOf(users, i, "Right_Code2"), "S");
+        user.supervisorCodes =
+            SameCode(ColumnOf(users, i, "Right_Code1"), "A") && SameCode(ColumnOf(users, i, "Right_Code2"), "S");
+        user.authorises = user.NoLogIn().isEmpty() && user.supervisorCodes;
         const QString key = user.id.toUpper();
         const auto row = settingsRow.constFind(key);
         // Without a settings row the request screen shows Verify/Save.

@@ -64,6 +64,7 @@ struct UserListing {
     QString department;
     bool hasPassword = false;
     bool disabled = false;
+    bool supervisorCodes = false;  // the supervisor's rights codes (A and S)
     bool authorises = false;   // the supervisor's rights, in a department that logs in
     bool verifyButton = false; // sees Verify/Save (also without a settings row)
     bool issues = false;

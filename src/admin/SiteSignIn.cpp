@@ -1,0 +1,96 @@
+#include "admin/SiteSignIn.h"
+
+#include "admin/AdminError.h"
+#include "admin/Databases.h"
+#include "admin/Users.h"
+#include "db/ServerSecurity.h"
+
+namespace admin {
+
+namespace {
+
+void Run(db::Connection& connection, const QStringList& statements)
+{
+    for (const QString& statement : statements)
+        ExecuteNative(connection, statement);
+}
+
+const UserListing* Find(const QVector<UserListing>& users, const QString& employeeId)
+{
+    for (const UserListing& user : users)
+        if (user.id.compare(employeeId.trimmed(), Qt::CaseInsensitive) == 0)
+            return &user;
+    return nullptr;
+}
+
+// The rights the screens show, as the server's roles carry them. Whether a
+// user authorises does not hang on a stored password here: the server
+// holds the passwords.
+db::SiteUserRights RightsOf(UserListing user)
+{
+    user.hasPassword = true;
+    user.disabled = false;
+    db::SiteUserRights rights;
+    rights.verifier = user.NoLogIn().isEmpty() && user.supervisorCodes;
+    rights.issuer = user.issues;
+    return rights;
+}
+
+void SyncRole(db::Connection& connection, const QString& site, const UserListing& user)
+{
+    db::SiteUserRights rights = RightsOf(user);
+    rights.disabled = user.disabled;
+    Run(connection, db::PgUserRoleDdl(site, user.id, rights));
+}
+
+} // namespace
+
+bool HasOwnSignIn(db::Connection& connection)
+{
+    return connection.Kind() == db::Backend::PostgreSql
+           && ExecuteNative(connection, db::kPgOwnSignInQuery).Field(0).toBool();
+}
+
+QString SiteName(db::Connection& connection)
+{
+    if (connection.Kind() != db::Backend::PostgreSql)
+        return {};
+    const db::RowSet rows = ExecuteNative(connection, db::kPgSiteNameQuery);
+    return rows.IsEmpty() ? QString() : rows.Field(0).toString();
+}
+
+void MakeOwnSignIn(db::Connection& connection)
+{
+    if (connection.Kind() != db::Backend::PostgreSql)
+        throw AdminError(QStringLiteral("Only a PostgreSQL site signs its users in as themselves."));
+    if (HasOwnSignIn(connection))
+        return;
+    const QVector<UserListing> users = ListUsers(connection);
+    const QString site = db::PgSiteName(connection.DatabaseName());
+    Run(connection, db::PgOwnSignInDdl(connection.DatabaseName(), site));
+    for (const UserListing& user : users)
+        SyncRole(connection, site, user);
+}
+
+void SyncUserRole(db::Connection& connection, const QString& employeeId)
+{
+    const QString site = SiteName(connection);
+    if (site.isEmpty())
+        return;
+    const QVector<UserListing> users = ListUsers(connection);
+    const UserListing* user = Find(users, employeeId);
+    if (!user)
+        throw AdminError(QStringLiteral("Unknown user ID '%1'.").arg(employeeId));
+    SyncRole(connection, site, *user);
+}
+
+void SetServerPassword(db::Connection& connection, const QString& employeeId, const QString& password)
+{
+    if (password.isEmpty())
+        throw AdminError(QStringLiteral("An empty password cannot sign in."));
+    SyncUserRole(connection, employeeId);
+    ExecuteNative(connection,
+        db::PgSetPasswordDdl(db::PgLoginRole(employeeId, SiteName(connection)), db::ScramVerifier(password)));
+}
+
+} // namespace admin

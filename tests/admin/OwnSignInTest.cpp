@@ -1,0 +1,274 @@
+// A demo site on the test server where each user signs in as themselves.
+// A ward clerk and a supervisor leave the program and, on a plain
+// connection of their own with their own password, try what the screens
+// never let them do: the server refuses every one, and nothing changes.
+// What the screens do send goes through.
+#include "admin/Databases.h"
+#include "admin/SiteSignIn.h"
+#include "admin/Users.h"
+#include "db/DbError.h"
+#include "db/ServerConnection.h"
+#include "db/ServerSecurity.h"
+#include "support/TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace {
+
+QUrl ServerUrl()
+{
+    return QUrl(qEnvironmentVariable("TESSARY_TEST_PG"));
+}
+
+// A connection as a person at a workstation would open one with any SQL
+// client: libpq, a role and a password.
+class PlainConnection {
+public:
+    PlainConnection(const QString& database, const QString& role, const QString& password)
+    {
+        const QUrl url = ServerUrl();
+        const QByteArray host = url.host().toUtf8();
+        const QByteArray port = QByteArray::number(url.port(5432));
+        const QByteArray name = database.toUtf8();
+        const QByteArray user = role.toUtf8();
+        const QByteArray secret = password.toUtf8();
+        const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+        const char* values[] = {host.constData(), port.constData(), name.constData(), user.constData(),
+                                secret.constData(), nullptr};
+        connection_ = PQconnectdbParams(keys, values, 0);
+    }
+    ~PlainConnection() { PQfinish(connection_); }
+
+    bool Open() const { return PQstatus(connection_) == CONNECTION_OK; }
+    QString Failure() const { return QString::fromUtf8(PQerrorMessage(connection_)).trimmed(); }
+
+    // The server's refusal of the statement; empty when it ran. `rows`,
+    // when given, receives how many rows it gave or changed.
+    QString Refusal(const QString& sql, int* rows = nullptr)
+    {
+        PGresult* result = PQexec(connection_, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        QString refusal;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            refusal = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+        if (rows)
+            *rows = status == PGRES_TUPLES_OK ? PQntuples(result) : QByteArray(PQcmdTuples(result)).toInt();
+        PQclear(result);
+        return refusal;
+    }
+
+private:
+    PGconn* connection_ = nullptr;
+};
+
+// The demo site made on a database of its own, turned into one where each
+// user signs in as themselves, with the demo passwords set on the server.
+// The database and the site's roles (the server's, not the database's) go
+// at the end.
+class OwnSignInSite {
+public:
+    OwnSignInSite()
+    {
+        name_ = QStringLiteral("tessary_signin_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made_);
+        admin_ = db::ServerConnection::Open(db::ServerLogin::FromUrl(ServerUrl().toString()));
+        Drop();
+        admin_->ExecuteNative(QStringLiteral("CREATE DATABASE %1").arg(name_));
+        QUrl url = ServerUrl();
+        url.setPath(QLatin1Char('/') + name_);
+        admin::CreateDemoDatabase(url.toString());
+        owner_ = admin::OpenSiteDatabase(url.toString());
+        db::TransactionGuard transaction(*owner_);
+        admin::MakeOwnSignIn(*owner_);
+        for (const char* id : {"JDELA", "MSANTOS", "AREYES", "LGARCIA"})
+            admin::SetServerPassword(*owner_, id, QString::fromLatin1(id).toLower() + "-pw");
+        transaction.Commit();
+    }
+    ~OwnSignInSite()
+    {
+        owner_.reset();
+        Drop();
+    }
+
+    QString Role(const QString& id) const { return db::PgLoginRole(id, Site()); }
+    QString Site() const { return db::PgSiteName(name_); }
+    db::Connection& Owner() { return *owner_; }
+
+    std::unique_ptr<PlainConnection> SignIn(const QString& id, const QString& password = {}) const
+    {
+        return std::make_unique<PlainConnection>(name_, Role(id),
+                                                 password.isNull() ? id.toLower() + "-pw" : password);
+    }
+
+    // Every row of every table of the site, as the owner reads them.
+    QStringList Everything()
+    {
+        QStringList rows;
+        const db::RowSet tables = admin::ExecuteNative(
+            *owner_, "SELECT schemaname || '.' || tablename FROM pg_tables WHERE schemaname IN "
+                     "('inventory', 'password', 'tessary') AND tablename <> 'audit' ORDER BY 1");
+        for (const db::RowSet::Row& table : tables.Rows()) {
+            QStringList tableRows =
+                testing_support::RowTexts(admin::ExecuteNative(*owner_, "SELECT * FROM " + table.value(0).toString()));
+            tableRows.sort();
+            rows << table.value(0).toString() + QLatin1Char('\n') + tableRows.join(QLatin1Char('\n'));
+        }
+        rows << testing_support::RowTexts(admin::ExecuteNative(
+                    *owner_, "SELECT r.rolname, r.rolcanlogin, string_agg(g.rolname, ',' ORDER BY g.rolname) "
+                             "FROM pg_roles r LEFT JOIN pg_auth_members m ON m.member = r.oid LEFT JOIN pg_roles g "
+                             "ON g.oid = m.roleid WHERE r.rolname LIKE '%@" + Site() + "' GROUP BY 1, 2 ORDER BY 1"))
+                    .join(QLatin1Char('\n'));
+        return rows;
+    }
+
+private:
+    void Drop()
+    {
+        admin_->ExecuteNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        const db::RowSet roles = admin_->ExecuteNative(
+            "SELECT rolname FROM pg_roles WHERE rolname LIKE '%@" + Site() + "' OR rolname LIKE '" + Site()
+            + ".%' ORDER BY rolname LIKE '%@%' DESC");
+        for (const db::RowSet::Row& role : roles.Rows())
+            admin_->ExecuteNative("DROP ROLE " + db::PgQuotedRole(role.value(0).toString()));
+    }
+
+    static inline int made_ = 0;
+    QString name_;
+    std::unique_ptr<db::ServerConnection> admin_;
+    std::unique_ptr<db::Connection> owner_;
+};
+
+class OwnSignIn : public testing::Test {
+protected:
+    void SetUp() override { TESSARY_SKIP_UNLESS_AVAILABLE(testing_support::Backend::PostgreSql); }
+};
+
+} // namespace
+
+TEST_F(OwnSignIn, TheServerChecksThePasswordAndADisabledUserCannotSignIn)
+{
+    OwnSignInSite site;
+    EXPECT_TRUE(site.SignIn("JDELA")->Open());
+    const auto wrong = site.SignIn("JDELA", "request");
+    EXPECT_FALSE(wrong->Open());
+    EXPECT_TRUE(wrong->Failure().contains("password authentication failed")) << wrong->Failure().toStdString();
+    EXPECT_FALSE(site.SignIn("RLIM", "")->Open()) << "a user without a password yet";
+
+    admin::SetUserDisabled(site.Owner(), "AREYES", true);
+    admin::SyncUserRole(site.Owner(), "AREYES");
+    const auto disabled = site.SignIn("AREYES");
+    EXPECT_FALSE(disabled->Open());
+    EXPECT_TRUE(disabled->Failure().contains("not permitted to log in")) << disabled->Failure().toStdString();
+}
+
+TEST_F(OwnSignIn, WhatTheScreensNeverDoIsRefusedByTheServer)
+{
+    OwnSignInSite site;
+    const QStringList before = site.Everything();
+    struct Attack {
+        const char* who;
+        const char* what;
+        QString sql;
+    };
+    const QString verify = "UPDATE inventory.tbInvWithdrawRequest SET VerifiedBy = 'MSANTOS', VerifiedDate = now() "
+                           "WHERE DocumentNumber = '13'";
+    const Attack attacks[] = {
+        {"JDELA", "read the passwords", "SELECT rolname, rolpassword FROM pg_authid"},
+        {"JDELA", "verify in a supervisor's name", verify},
+        {"JDELA", "mark processed", "UPDATE inventory.tbInvWithdrawRequest SET Status = 'P' WHERE DocumentNumber = '13'"},
+        {"JDELA", "add stock on hand", "UPDATE inventory.tbInvent SET OnHand = OnHand + 1000"},
+        {"JDELA", "add stock rows", "INSERT INTO inventory.tbInvent (ItemID, LocationID, OnHand) VALUES ('P0001', '33', 1000)"},
+        {"JDELA", "delete movements", "DELETE FROM inventory.tbInvStockMovement"},
+        {"JDELA", "empty the movements", "TRUNCATE inventory.tbInvStockMovement"},
+        {"JDELA", "write a movement", "INSERT INTO inventory.tbInvStockMovement (DocumentNumber, ItemID) VALUES ('13', 'P0001')"},
+        {"JDELA", "the verify and issue rights",
+         "UPDATE inventory.tbInvUserSettings SET isVerifyTessary = 1, isIssueTessary = 1 WHERE UserID = 'LGARCIA'"},
+        {"JDELA", "a settings row of her own",
+         "INSERT INTO inventory.tbInvUserSettings (UserID, isVerifyTessary, isIssueTessary) VALUES ('JDELA', 1, 1)"},
+        {"JDELA", "the supervisor's codes", "UPDATE password.tbPasswordMain SET Right_Code1 = 'A', Right_Code2 = 'S'"},
+        {"JDELA", "the verify role", "GRANT \"" + site.Site() + ".verify\" TO \"" + site.Role("JDELA") + "\""},
+        {"JDELA", "re-enable a user", "UPDATE password.tbPasswordMain SET isDisabledTessary = 0"},
+        {"JDELA", "let a role sign in", "ALTER ROLE \"" + site.Role("AREYES") + "\" LOGIN"},
+        {"JDELA", "a department of her own", "INSERT INTO inventory.tbInvUserLocation VALUES ('JDELA', '41')"},
+        {"JDELA", "move a request to another department",
+         "UPDATE inventory.tbInvWithdrawRequest SET TargetLocationID = '41' WHERE DocumentNumber = '13'"},
+        {"JDELA", "a request for another department",
+         "INSERT INTO inventory.tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, LocationID, TargetLocationID, "
+         "UserID) VALUES ('99', 'P0001', 5, '94', '41', 'JDELA')"},
+        {"JDELA", "a request in another's name",
+         "INSERT INTO inventory.tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, LocationID, TargetLocationID, "
+         "UserID) VALUES ('99', 'P0001', 5, '94', '33', 'RLIM')"},
+        {"JDELA", "a request born verified",
+         "INSERT INTO inventory.tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, LocationID, TargetLocationID, "
+         "UserID, VerifiedBy) VALUES ('99', 'P0001', 5, '94', '33', 'JDELA', 'MSANTOS')"},
+        {"JDELA", "change the lines of a verified request",
+         "UPDATE inventory.tbInvWithdrawRequest SET Quantity = 500 WHERE DocumentNumber = '5'"},
+        {"JDELA", "an item's cost", "UPDATE inventory.tbInvMaster SET AverageCost = 0"},
+        {"JDELA", "a site switch", "UPDATE inventory.tbPharmaSwitch SET KeyValue = 1"},
+        {"JDELA", "rewrite the audit", "DELETE FROM tessary.audit"},
+        {"JDELA", "the roles of the users", "SELECT * FROM tessary.site_user"},
+        {"MSANTOS", "verify in another supervisor's name",
+         "UPDATE inventory.tbInvWithdrawRequest SET VerifiedBy = 'RLIM', VerifiedDate = now() WHERE DocumentNumber = '13'"},
+        {"MSANTOS", "change lines while verifying",
+         "UPDATE inventory.tbInvWithdrawRequest SET VerifiedBy = 'MSANTOS', Quantity = 1 WHERE DocumentNumber = '13'"},
+        {"MSANTOS", "mark processed", "UPDATE inventory.tbInvWithdrawRequest SET Status = 'P' WHERE DocumentNumber = '13'"},
+        {"MSANTOS", "add stock on hand", "UPDATE inventory.tbInvent SET OnHand = OnHand + 1000"},
+    };
+    for (const Attack& attack : attacks) {
+        SCOPED_TRACE(std::string(attack.who) + ": " + attack.what);
+        const auto user = site.SignIn(attack.who);
+        ASSERT_TRUE(user->Open()) << user->Failure().toStdString();
+        // Refused for want of the right, not for a fault of the statement.
+        const QString refusal = user->Refusal(attack.sql);
+        EXPECT_TRUE(refusal.contains(QRegularExpression("permission denied|row-level security|admin option")))
+            << attack.sql.toStdString() << "\n" << refusal.toStdString();
+    }
+    // Read for writing, another department's request gives nothing to lock;
+    // the stored passwords are gone.
+    const auto jdela = site.SignIn("JDELA");
+    int rows = -1;
+    EXPECT_EQ(jdela->Refusal("BEGIN"), "");
+    EXPECT_EQ(jdela->Refusal("SELECT * FROM inventory.tbInvWithdrawRequest WHERE DocumentNumber = '12' FOR UPDATE",
+                             &rows),
+              "");
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(jdela->Refusal("ROLLBACK"), "");
+    EXPECT_EQ(jdela->Refusal("SELECT Password FROM password.tbPasswordMain WHERE Password IS NOT NULL", &rows), "");
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(site.Everything(), before);
+}
+
+TEST_F(OwnSignIn, WhatTheScreensSendGoesThroughAndIsAudited)
+{
+    OwnSignInSite site;
+    const auto jdela = site.SignIn("JDELA");
+    // A save of request 15 (her department 20): its rows replaced.
+    EXPECT_EQ(jdela->Refusal("BEGIN"), "");
+    EXPECT_EQ(jdela->Refusal("DELETE FROM inventory.tbInvWithdrawRequest WHERE DocumentNumber = '15'"), "");
+    EXPECT_EQ(jdela->Refusal("INSERT INTO inventory.tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, UnitCost, "
+                             "ForRetail, isADS, LocationID, TargetLocationID, TransDate, UserID, Remarks) VALUES "
+                             "('15', 'P0001', 2, 1.5, 'Y', 0, '94', '20', now(), 'JDELA', 'WARD STOCK')"),
+              "");
+    EXPECT_EQ(jdela->Refusal("COMMIT"), "");
+    // Verified by the supervisor, in her own name.
+    EXPECT_EQ(site.SignIn("MSANTOS")->Refusal("UPDATE inventory.tbInvWithdrawRequest SET VerifiedBy = 'MSANTOS', "
+                                              "VerifiedDate = now() WHERE DocumentNumber = '15'"),
+              "");
+    // Request 13 cancelled by the clerk of its department.
+    EXPECT_EQ(jdela->Refusal("UPDATE inventory.tbInvWithdrawRequest SET Status = 'D', ProcessDate = now(), "
+                             "ProcessBy = 'JDELA' WHERE DocumentNumber = '13'"),
+              "");
+    const QStringList audit = testing_support::RowTexts(admin::ExecuteNative(
+        site.Owner(), "SELECT by_role, by_user, what, action FROM tessary.audit WHERE what LIKE '%withdrawrequest' "
+                      "ORDER BY id"));
+    const QString jdelaRole = site.Role("JDELA");
+    EXPECT_EQ(audit, QStringList({jdelaRole + "|JDELA|inventory.tbinvwithdrawrequest|DELETE",
+                                  jdelaRole + "|JDELA|inventory.tbinvwithdrawrequest|INSERT",
+                                  site.Role("MSANTOS") + "|MSANTOS|inventory.tbinvwithdrawrequest|UPDATE",
+                                  jdelaRole + "|JDELA|inventory.tbinvwithdrawrequest|UPDATE"}));
+}
