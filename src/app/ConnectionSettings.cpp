@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/ServerConnection.h"
+#include "db/ServerSecurity.h"
 #include "db/SqliteConnection.h"
 
 #include <QDir>
@@ -96,6 +97,7 @@ ConnectionSettings ConnectionSettings::LoadFrom(const QString& path)
     server.user = file.value(QStringLiteral("server/user")).toString();
     server.odbcDsn = file.value(QStringLiteral("server/dsn")).toString();
     server.odbcDriver = file.value(QStringLiteral("server/driver")).toString();
+    settings.site = file.value(QStringLiteral("server/site")).toString();
     settings.rememberPassword = file.value(QStringLiteral("server/rememberPassword"), false).toBool();
     if (settings.rememberPassword)
         server.password = file.value(QStringLiteral("server/password")).toString();
@@ -156,6 +158,10 @@ QString ConnectionSettings::WriteTo(const QString& path, Scope scope) const
     file.setValue(QStringLiteral("server/user"), server.user);
     file.setValue(QStringLiteral("server/dsn"), server.odbcDsn);
     file.setValue(QStringLiteral("server/driver"), server.odbcDriver);
+    if (site.isEmpty())
+        file.remove(QStringLiteral("server/site"));
+    else
+        file.setValue(QStringLiteral("server/site"), site);
     const bool keepPassword = rememberPassword && !computer;
     file.setValue(QStringLiteral("server/rememberPassword"), keepPassword);
     if (keepPassword)
@@ -166,6 +172,15 @@ QString ConnectionSettings::WriteTo(const QString& path, Scope scope) const
     if (file.status() != QSettings::NoError)
         return QStringLiteral("Cannot write \"%1\".").arg(path);
     return {};
+}
+
+ConnectionSettings ConnectionSettings::SignedInAs(const QString& employeeId, const QString& password) const
+{
+    ConnectionSettings signedIn = *this;
+    signedIn.server.user = db::PgLoginRole(employeeId, site);
+    signedIn.server.password = password;
+    signedIn.rememberPassword = false;
+    return signedIn;
 }
 
 db::ServerLogin ConnectionSettings::ServerLogin() const

@@ -28,6 +28,10 @@ struct ConnectionSettings {
     // computer's file never holds one.
     db::ServerLogin server;
     bool rememberPassword = false;
+    // A PostgreSQL site where each user signs in to the server as
+    // themselves: the site's name in its roles (db::PgLoginRole). Empty for
+    // the shared sign-in of `server.user`.
+    QString site;
     // The file these settings were read from; empty when there was none and
     // they are the defaults.
     QString source;
@@ -57,6 +61,12 @@ struct ConnectionSettings {
     // by its owner only, the computer's by everyone and without a password.
     // The reason when it could not be written, else empty.
     QString WriteTo(const QString& path, Scope scope) const;
+
+    // Whether each user signs in to the server as themselves.
+    bool OwnSignIn() const { return backend == Backend::PostgreSql && !site.isEmpty(); }
+    // The settings that sign this user in to a site of OwnSignIn: the
+    // user's own role and password, kept for the session only.
+    ConnectionSettings SignedInAs(const QString& employeeId, const QString& password) const;
 
     // The login of the server backend chosen, its kind following the backend.
     db::ServerLogin ServerLogin() const;

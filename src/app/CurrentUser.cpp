@@ -31,12 +31,28 @@ void CurrentUser::ShowMain()
         view_->Run(*this);
 }
 
+namespace {
+
+// The users of the log-in's department, or of "00", with this ID; the
+// shared sign-in adds the enciphered password to compare.
+QString LogInStatement(const QString& employeeId, const QString& department)
+{
+    return "Select EmployeeID From Password..tbPasswordMain Where EmployeeID = " + db::Quote(employeeId)
+           + " and departmentid in (" + db::Quote(department) + ",'00')";
+}
+
+} // namespace
+
 CurrentUser::LogInResult CurrentUser::LogIn(const QString& employeeId, const QString& password, QString* error)
 {
     connected_ = false;
+    if (OwnSignIn())
+        return LogInAsSelf(employeeId, password, error);
     try {
-        if (!connection_)
+        if (!connection_) {
             connection_ = settings_.Open();
+            opened_ = settings_;
+        }
         // A user without a password has none that works: not even an
         // empty one. Nor does a password the cipher cannot keep: it would
         // match a stored "?" with any such character.
@@ -44,21 +60,15 @@ CurrentUser::LogInResult CurrentUser::LogIn(const QString& employeeId, const QSt
             return LogInResult::Refused;
         wrongPasswords_.AwaitTurn(employeeId);
         const QString enciphered = cipher::EncipherPassword(password);
-        const db::RowSet rows = connection_->Execute(
-            "Select EmployeeID From Password..tbPasswordMain Where EmployeeID = " + db::Quote(employeeId)
-            + " and departmentid in (" + db::Quote(PasswordDeptCode) + ",'00') and Password = "
-            + db::Quote(enciphered));
+        const db::RowSet rows = connection_->Execute(LogInStatement(employeeId, PasswordDeptCode)
+                                                     + " and Password = " + db::Quote(enciphered));
         if (rows.IsEmpty()) {
             wrongPasswords_.Refused(employeeId);
             return LogInResult::Refused;
         }
         // The password was right: no guess to count, whatever follows.
         wrongPasswords_.Accepted(employeeId);
-        if (IsUserDisabled(*connection_, employeeId))
-            return LogInResult::Disabled;
-        employeeCode_ = rows.Field(QStringLiteral("EmployeeID")).toString();
-        connected_ = true;
-        return LogInResult::Accepted;
+        return Admit(employeeId, rows);
     } catch (const db::DbError& e) {
         searchReads_.reset();
         connection_.reset();
@@ -70,6 +80,76 @@ CurrentUser::LogInResult CurrentUser::LogIn(const QString& employeeId, const QSt
         if (error)
             *error = QString::fromStdString(e.what());
         return LogInResult::Refused;
+    }
+}
+
+CurrentUser::LogInResult CurrentUser::LogInAsSelf(const QString& employeeId, const QString& password, QString* error)
+{
+    if (password.isEmpty())
+        return LogInResult::Refused;
+    wrongPasswords_.AwaitTurn(employeeId);
+    searchReads_.reset();
+    connection_.reset();
+    LogInResult result = LogInResult::Refused;
+    connection_ = SignIn(employeeId, password, &result, error);
+    if (result == LogInResult::Refused)
+        wrongPasswords_.Refused(employeeId);
+    if (result != LogInResult::Accepted)
+        return result;
+    wrongPasswords_.Accepted(employeeId);
+    opened_ = settings_.SignedInAs(employeeId, password);
+    try {
+        const db::RowSet rows = connection_->Execute(LogInStatement(employeeId, PasswordDeptCode));
+        // The server knows the user, but this program is not for their
+        // department.
+        if (rows.IsEmpty()) {
+            connection_.reset();
+            return LogInResult::Refused;
+        }
+        return Admit(employeeId, rows);
+    } catch (const db::DbError& e) {
+        connection_.reset();
+        if (error)
+            *error = e.Description();
+        return LogInResult::Unreachable;
+    }
+}
+
+CurrentUser::LogInResult CurrentUser::Admit(const QString& employeeId, const db::RowSet& found)
+{
+    if (IsUserDisabled(*connection_, employeeId))
+        return LogInResult::Disabled;
+    employeeCode_ = found.Field(QStringLiteral("EmployeeID")).toString();
+    connected_ = true;
+    return LogInResult::Accepted;
+}
+
+std::unique_ptr<db::Connection> CurrentUser::SignIn(const QString& employeeId, const QString& password,
+                                                    LogInResult* result, QString* error) const
+{
+    *result = LogInResult::Refused;
+    if (password.isEmpty())
+        return {};
+    try {
+        std::unique_ptr<db::Connection> connection = settings_.SignedInAs(employeeId, password).Open();
+        *result = LogInResult::Accepted;
+        return connection;
+    } catch (const db::DbError& e) {
+        const QString why = e.Description();
+        // The server checks the password before it looks whether the role
+        // may sign in: this refusal means the password was right.
+        if (why.contains(QLatin1String("is not permitted to log in")))
+            *result = LogInResult::Disabled;
+        else if (why.contains(QLatin1String("password authentication failed"))
+                 || why.contains(QLatin1String("no password supplied"))
+                 || (why.contains(QLatin1String("role \"")) && why.contains(QLatin1String("does not exist"))))
+            *result = LogInResult::Refused;
+        else {
+            *result = LogInResult::Unreachable;
+            if (error)
+                *error = why;
+        }
+        return {};
     }
 }
 
@@ -112,7 +192,7 @@ db::BackgroundReads* CurrentUser::SearchReads()
     if (!connected_ || adopted_)
         return nullptr;
     if (!searchReads_)
-        searchReads_ = std::make_unique<db::BackgroundReads>([settings = settings_] { return settings.Open(); });
+        searchReads_ = std::make_unique<db::BackgroundReads>([settings = opened_] { return settings.Open(); });
     return searchReads_.get();
 }
 

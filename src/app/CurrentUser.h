@@ -60,7 +60,19 @@ public:
     // disabled the user. On Unreachable, *error holds
     // why the database could not be reached. A try for an ID with several
     // wrong passwords in a row is answered only after WrongPasswords' delay.
+    //
+    // On a site where each user signs in as themselves the server checks the
+    // password: the connection is opened as the user's own role, and the
+    // department and the disabled mark are read through it.
     LogInResult LogIn(const QString& employeeId, const QString& password, QString* error = nullptr);
+
+    // Whether each user signs in to the server as themselves.
+    bool OwnSignIn() const { return settings_.OwnSignIn() && !adopted_; }
+    // A connection of another user's own, as the server admits them on a
+    // site of OwnSignIn (the supervisor's check): none unless *result is
+    // Accepted; on Unreachable *error says why.
+    std::unique_ptr<db::Connection> SignIn(const QString& employeeId, const QString& password, LogInResult* result,
+                                           QString* error = nullptr) const;
 
     bool Connected() const { return connected_; }
     db::Connection& sqlconnection() const;
@@ -89,8 +101,16 @@ public:
     PasswordThrottle& WrongPasswords() { return wrongPasswords_; }
 
 private:
+    LogInResult LogInAsSelf(const QString& employeeId, const QString& password, QString* error);
+    // The user found by the log-in's statement is admitted, unless the site
+    // has disabled them.
+    LogInResult Admit(const QString& employeeId, const db::RowSet& found);
+
     LoginView* view_;
     ConnectionSettings settings_;
+    // What the open connection was opened with: the settings, or on a site
+    // of OwnSignIn the user's own role and password, for the search reads.
+    ConnectionSettings opened_;
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::BackgroundReads> searchReads_;
     bool adopted_ = false;

@@ -138,12 +138,16 @@ bool RequestScreen::SaveRequest()
 // and unverified. Whoever changed the request meanwhile is not overruled.
 void RequestScreen::AskSupervisorToVerify(const StoredRequest& saved)
 {
-    dialogs::SupervisorPassword dialog(Connection(), prompts_, session_.currentUser->WrongPasswords());
+    dialogs::SupervisorPassword dialog(Connection(), prompts_, session_.currentUser->WrongPasswords(),
+                                       session_.currentUser);
     dialogs_.Run(dialog);
     if (!dialog.OKCharge())
         return;
     try {
-        RecordVerification(Connection(), saved, dialog.VerifyID());
+        // Where the server signs in each user, it records the supervisor's
+        // stamp as the supervisor's own.
+        db::Connection* supervisor = dialog.SupervisorConnection();
+        RecordVerification(supervisor ? *supervisor : Connection(), saved, dialog.VerifyID());
         lblStatus.SetCaption(
             QStringLiteral("Request %1 saved and verified by %2.").arg(saved.number, dialog.VerifyID().trimmed()));
     } catch (const ConflictError& e) {

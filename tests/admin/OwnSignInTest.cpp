@@ -4,6 +4,10 @@
 // never let them do: the server refuses every one, and nothing changes.
 // What the screens do send goes through.
 #include "admin/Databases.h"
+#include "app/CurrentUser.h"
+#include "app/HospitalInfo.h"
+#include "dialogs/SupervisorPassword.h"
+#include "requests/ScreenFixture.h"
 #include "admin/SiteSignIn.h"
 #include "admin/Users.h"
 #include "db/DbError.h"
@@ -96,6 +100,18 @@ public:
     }
 
     QString Role(const QString& id) const { return db::PgLoginRole(id, Site()); }
+    // What a workstation of the site is given: the server, and the site's
+    // name, but no user and no password.
+    app::ConnectionSettings Settings() const
+    {
+        app::ConnectionSettings settings;
+        settings.backend = app::ConnectionSettings::Backend::PostgreSql;
+        settings.server = db::ServerLogin::FromUrl(ServerUrl().toString());
+        settings.server.database = name_;
+        settings.server.user.clear();
+        settings.site = Site();
+        return settings;
+    }
     QString Site() const { return db::PgSiteName(name_); }
     db::Connection& Owner() { return *owner_; }
 
@@ -271,4 +287,78 @@ TEST_F(OwnSignIn, WhatTheScreensSendGoesThroughAndIsAudited)
                                   jdelaRole + "|JDELA|inventory.tbinvwithdrawrequest|INSERT",
                                   site.Role("MSANTOS") + "|MSANTOS|inventory.tbinvwithdrawrequest|UPDATE",
                                   jdelaRole + "|JDELA|inventory.tbinvwithdrawrequest|UPDATE"}));
+}
+
+TEST_F(OwnSignIn, TheLogInSignsInAsTheUserAndTellsTheServersRefusals)
+{
+    OwnSignInSite site;
+    admin::SetUserDisabled(site.Owner(), "LGARCIA", true);
+    admin::SyncUserRole(site.Owner(), "LGARCIA");
+    app::CurrentUser user(nullptr, site.Settings());
+    user.PasswordDeptCode = "4";
+    using R = app::CurrentUser::LogInResult;
+    struct Case { const char* id; const char* password; R result; };
+    const Case cases[] = {
+        {"JDELA", "request", R::Refused},        // the shared sign-in's password is no more
+        {"NOBODY", "nobody-pw", R::Refused},
+        {"RLIM", "lim", R::Refused},             // no password on the server yet
+        {"AREYES", "areyes-pw", R::Refused},     // the server knows her, the program's department does not
+        {"LGARCIA", "lgarcia-pw", R::Disabled},
+        {"jdela", "jdela-pw", R::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QString error;
+        EXPECT_EQ(user.LogIn(c.id, c.password, &error), c.result) << error.toStdString();
+    }
+    EXPECT_TRUE(user.Connected());
+    EXPECT_EQ(user.EmployeeCode(), "JDELA");
+    EXPECT_EQ(user.sqlconnection().Execute("Select tessary.me()").Field(0).toString(), "JDELA");
+}
+
+TEST_F(OwnSignIn, AClerkSavesAndASupervisorVerifiesEachAsThemselves)
+{
+    OwnSignInSite site;
+    admin::SetServerPassword(site.Owner(), "RLIM", "rlim-pw");
+    // RLIM sees Verify/Save; the supervisor, MSANTOS, verifies at his screen.
+    app::CurrentUser user(nullptr, site.Settings());
+    user.PasswordDeptCode = "4";
+    ASSERT_EQ(user.LogIn("RLIM", "rlim-pw"), app::CurrentUser::LogInResult::Accepted);
+    app::SessionContext session;
+    session.currentUser = &user;
+    app::LoadHospitalInfo(session, user.sqlconnection());
+    session.DefaultLocationID = "94";
+    testing_support::ScriptedPrompts prompts;
+    testing_support::ScriptedDialogHost dialogs;
+    screen_testing::RecordingViewers viewers;
+    requests::RequestScreen screen(session, prompts, dialogs, viewers);
+    screen.Load();
+
+    screen.cmdNew.Click();
+    screen.cboTargetLocation.SetText("SURGICAL WARD 3RD FLOOR");
+    screen.grdDetails.SetRowTexts(1, {"P0001", "", "2", "1.5", "Y", "N", "N"});
+    screen.grdDetails.AddRow();
+    dialogs.On<dialogs::SupervisorPassword>([](dialogs::SupervisorPassword& d) {
+        d.Activate();
+        d.txtUserID.SetText("MSANTOS");
+        d.EnterInUserID();
+        d.txtPassword.SetText("lim");  // the clerk's own password
+        d.EnterInPassword();
+        d.txtPassword.SetText("msantos-pw");
+        d.EnterInPassword();
+    });
+    prompts.Expect("Password not valid!", forms::Answer::Ok);
+    screen.cmdVerify.Click();
+
+    const QString number = screen.txtDocNum.Text().trimmed();
+    EXPECT_EQ(testing_support::RowTexts(admin::ExecuteNative(
+                  site.Owner(), "SELECT DISTINCT UserID, TargetLocationID, VerifiedBy FROM "
+                                "inventory.tbInvWithdrawRequest WHERE DocumentNumber = $1",
+                  {number})),
+              QStringList({"RLIM|21|MSANTOS"}));
+    const QStringList audit = testing_support::RowTexts(admin::ExecuteNative(
+        site.Owner(), "SELECT by_role, action FROM tessary.audit WHERE what LIKE '%withdrawrequest' ORDER BY id"));
+    EXPECT_EQ(audit,
+              QStringList({site.Role("RLIM") + "|INSERT", site.Role("MSANTOS") + "|UPDATE"}));
+    EXPECT_EQ(viewers.opened, QStringList({"Inventory Master File"}));
 }
