@@ -126,6 +126,89 @@ QStringList RequestRulesDdl()
     };
 }
 
+// The store's issue of a verified request, as the program's issue writes it
+// on any other site (requests/IssueStore), in one function that runs as
+// the site's owner: only for a clerk with the issue right at the request's
+// store, only within what the request asks, never below the store's
+// stock. The program has checked the request against what the clerk saw,
+// in the same transaction, before it calls this.
+QStringList IssueDdl(const QString& site)
+{
+    return {
+        QStringLiteral(
+            "CREATE FUNCTION tessary.issue_request(number public.citext, lines jsonb, remainder_number public.citext, "
+            "remarks text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER ")
+            + kSearchPath
+            + QStringLiteral(
+                " AS $f$\n"
+                "DECLARE\n"
+                "  clerk public.citext := tessary.me();\n"
+                "  head record;\n"
+                "  line record;\n"
+                "  stored record;\n"
+                "  taken integer;\n"
+                "BEGIN\n"
+                "  IF clerk IS NULL OR NOT tessary.has_right('issue') THEN\n"
+                "    RAISE EXCEPTION 'permission denied: % may not issue', session_user USING ERRCODE = '42501';\n"
+                "  END IF;\n"
+                "  SELECT * INTO head FROM inventory.tbInvWithdrawRequest WHERE DocumentNumber = number LIMIT 1;\n"
+                "  IF NOT FOUND OR EXISTS (SELECT 1 FROM inventory.tbInvWithdrawRequest WHERE DocumentNumber = number\n"
+                "      AND (coalesce(VerifiedBy, '') = '' OR coalesce(Status, '') <> '')) THEN\n"
+                "    RAISE EXCEPTION 'Request % is not a verified open request: nothing was issued.', number\n"
+                "      USING ERRCODE = '42501';\n"
+                "  END IF;\n"
+                "  IF NOT tessary.is_own_location(head.LocationID) THEN\n"
+                "    RAISE EXCEPTION 'permission denied: % is no clerk of store %', clerk, head.LocationID\n"
+                "      USING ERRCODE = '42501';\n"
+                "  END IF;\n"
+                "  IF remainder_number IS NOT NULL AND EXISTS (SELECT 1 FROM inventory.tbInvWithdrawRequest\n"
+                "      WHERE DocumentNumber = remainder_number) THEN\n"
+                "    RAISE EXCEPTION 'Document Number already exists. Please assign a new number.';\n"
+                "  END IF;\n"
+                "  FOR line IN SELECT * FROM jsonb_to_recordset(lines) AS l(line integer, item public.citext,\n"
+                "      issue double precision) LOOP\n"
+                "    SELECT sum(Quantity) AS requested, min(UnitCost) AS cost, min(ForRetail) AS retail,\n"
+                "        max(isADS) AS ads INTO stored\n"
+                "      FROM inventory.tbInvWithdrawRequest WHERE DocumentNumber = number AND ItemID = line.item;\n"
+                "    IF stored.requested IS NULL OR line.issue IS NULL OR line.issue < 0\n"
+                "        OR line.issue > stored.requested THEN\n"
+                "      RAISE EXCEPTION 'Request % does not ask for % of %: nothing was issued.', number, line.issue,\n"
+                "        line.item USING ERRCODE = '42501';\n"
+                "    END IF;\n"
+                "    IF line.issue > 0 THEN\n"
+                "      UPDATE inventory.tbInvent SET OnHand = OnHand - line.issue\n"
+                "        WHERE ItemID = line.item AND LocationID = head.LocationID AND OnHand >= line.issue;\n"
+                "      GET DIAGNOSTICS taken = ROW_COUNT;\n"
+                "      IF taken < 1 THEN\n"
+                "        RAISE EXCEPTION 'Not enough of % is on hand at the store: nothing was issued.', line.item;\n"
+                "      END IF;\n"
+                "      UPDATE inventory.tbInvent SET OnHand = coalesce(OnHand, 0) + line.issue,\n"
+                "          LastDeliveryDate = LOCALTIMESTAMP, LastDeliveryQty = line.issue\n"
+                "        WHERE ItemID = line.item AND LocationID = head.TargetLocationID;\n"
+                "    END IF;\n"
+                "    INSERT INTO inventory.tbInvStockMovement (DocumentNumber, LineNumber, ItemID, FromLocationID,\n"
+                "        ToLocationID, RequestedQty, Quantity, UnitCost, UserID, MovementDate)\n"
+                "      VALUES (number, line.line, line.item, head.LocationID, head.TargetLocationID, stored.requested,\n"
+                "        line.issue, stored.cost, clerk, LOCALTIMESTAMP);\n"
+                "    IF remainder_number IS NOT NULL AND stored.requested > line.issue THEN\n"
+                "      INSERT INTO inventory.tbInvWithdrawRequest (DocumentNumber, ItemID, Quantity, UnitCost, ForRetail,\n"
+                "          isADS, LocationID, TargetLocationID, TransDate, UserID, Remarks)\n"
+                "        VALUES (remainder_number, line.item, stored.requested - line.issue, stored.cost, stored.retail,\n"
+                "          stored.ads, head.LocationID, head.TargetLocationID, LOCALTIMESTAMP, head.UserID,\n"
+                "          left(remarks, 255));\n"
+                "    END IF;\n"
+                "  END LOOP;\n"
+                "  UPDATE inventory.tbInvWithdrawRequest SET Status = 'P', ProcessDate = LOCALTIMESTAMP, ProcessBy = clerk\n"
+                "    WHERE DocumentNumber = number;\n"
+                "END $f$"),
+        QStringLiteral("REVOKE ALL ON FUNCTION tessary.issue_request(public.citext, jsonb, public.citext, text) FROM "
+                       "PUBLIC"),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION tessary.issue_request(public.citext, jsonb, public.citext, text) "
+                       "TO %1")
+            .arg(PgQuotedRole(PgRightRole(site, QStringLiteral("issue")))),
+    };
+}
+
 // Who changed what and when: one row per statement that changed a request,
 // a user, a right, a place of a user or a site switch, with the rows before
 // and after (no password). Appended by triggers that run as the owner; the
@@ -247,7 +330,7 @@ QStringList PgOwnSignInDdl(const QString& database, const QString& site)
     QStringList ddl;
     for (const QString& right : kSiteRights)
         ddl << EnsureRole(PgRightRole(site, right), QStringLiteral("NOLOGIN"));
-    ddl << IdentityDdl(site) << RequestRulesDdl() << AuditDdl() << PrivilegesDdl(database, site);
+    ddl << IdentityDdl(site) << RequestRulesDdl() << IssueDdl(site) << AuditDdl() << PrivilegesDdl(database, site);
     // The ciphered passwords of the shared sign-in have no use here, and a
     // workstation could turn them back into the passwords.
     ddl << QStringLiteral("UPDATE password.tbPasswordMain SET Password = NULL WHERE Password IS NOT NULL");

@@ -148,6 +148,7 @@ void IssueDialog::Issue()
     order.userId = userId_;
     order.remarks = draft_.remarks;
     order.remainderAsRequest = chkRemainder.IsChecked();
+    order.throughServer = throughServer_;
     try {
         forms::BusyCursor busy;
         remainder_ = IssueRequest(connection_, order);

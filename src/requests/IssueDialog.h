@@ -28,6 +28,8 @@ public:
     enum Column { kCode = 0, kItem = 1, kRequested = 2, kOnHand = 3, kIssue = 4, kShort = 5 };
 
     IssueDialog(db::Connection& connection, forms::Prompts& prompts, QString userId, QObject* parent = nullptr);
+    // The issue goes through the server's own function (IssueOrder).
+    void SetThroughServer(bool throughServer) { throughServer_ = throughServer; }
 
     forms::Label lblRequest;
     forms::Grid grdLines;
@@ -72,6 +74,7 @@ private:
     db::Connection& connection_;
     forms::Prompts& prompts_;
     QString userId_;
+    bool throughServer_ = false;
     IssueDraft draft_;
     // The line the quantity box shows: a click on another line leaves the
     // box before the grid moves, and the box's quantity belongs to this one.

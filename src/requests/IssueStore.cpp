@@ -3,8 +3,12 @@
 #include "base/Texts.h"
 #include "db/Connection.h"
 #include "db/Quote.h"
+#include "db/ServerConnection.h"
 #include "requests/RequestStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 
@@ -101,6 +105,30 @@ QString RequestTheRest(db::Connection& connection, const IssueOrder& order)
     return number;
 }
 
+// The issue as the server's own function does it, where each user signs in
+// as themselves. The stock is looked at first, in this transaction, whose
+// write lock no other issue passes: a line short of stock is told as
+// anywhere else, and the function refuses it all the same.
+void IssueThroughServer(db::Connection& connection, const IssueOrder& order, const QString& remainder)
+{
+    auto* server = dynamic_cast<db::ServerConnection*>(&connection);
+    if (!server)
+        throw db::DbError(QStringLiteral("The store's issue on this site goes through the database server."));
+    QJsonArray lines;
+    for (const IssueLine& line : order.lines) {
+        if (line.issue > 0) {
+            const double onHand = OnHandNow(connection, line.itemId, order.opened.locationId);
+            if (onHand < line.issue)
+                throw ShortStockError(line, onHand);
+        }
+        lines.append(QJsonObject{{"line", line.lineNo}, {"item", line.itemId}, {"issue", line.issue}});
+    }
+    server->ExecuteNative(QStringLiteral("SELECT tessary.issue_request(?, CAST(? AS jsonb), ?, ?)"),
+                          {order.opened.number, QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact)),
+                           remainder.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(remainder),
+                           RemainderRemarks(order.opened.number, order.remarks)});
+}
+
 } // namespace
 
 ShortStockError::ShortStockError(const IssueLine& line, double onHandNow)
@@ -159,6 +187,15 @@ QString IssueRequest(db::Connection& connection, const IssueOrder& order)
     db::TransactionGuard transaction(connection);
     // Under the transaction's write lock nobody else writes until commit.
     RefuseChanged(order.opened, StoredRequest::Read(connection, order.opened.number));
+    const bool anyShort = std::any_of(order.lines.cbegin(), order.lines.cend(),
+                                      [](const IssueLine& line) { return line.Short() > 0; });
+    if (order.throughServer) {
+        const QString remainder =
+            order.remainderAsRequest && anyShort ? GetNewDocNumber(connection) : QString();
+        IssueThroughServer(connection, order, remainder);
+        transaction.Commit();
+        return remainder;
+    }
     for (const IssueLine& line : order.lines) {
         if (line.issue > 0) {
             TakeFromStore(connection, line, order.opened.locationId);
@@ -166,8 +203,6 @@ QString IssueRequest(db::Connection& connection, const IssueOrder& order)
         }
         RecordMovement(connection, order, line);
     }
-    const bool anyShort = std::any_of(order.lines.cbegin(), order.lines.cend(),
-                                      [](const IssueLine& line) { return line.Short() > 0; });
     const QString remainder = order.remainderAsRequest && anyShort ? RequestTheRest(connection, order) : QString();
     connection.Execute("Update INVENTORY..tbInvWithdrawRequest Set Status = 'P', ProcessDate = GetDate(), ProcessBy = "
                        + db::Quote(order.userId) + " Where DocumentNumber = " + db::Quote(order.opened.number));

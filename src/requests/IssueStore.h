@@ -48,6 +48,10 @@ struct IssueOrder {
     // The quantities not issued become a new pending request from the same
     // department; otherwise the request ends with what was issued.
     bool remainderAsRequest = false;
+    // On a PostgreSQL site where each user signs in as themselves the
+    // store's stock, the movements and the processed mark change only
+    // through the server's issue function, which checks the clerk's right.
+    bool throughServer = false;
 };
 
 // A line the store no longer has enough of: another clerk issued it, or its

@@ -58,6 +58,7 @@ void StoreIssuing::Issue()
     if (listed.number.trimmed().isEmpty())
         return;
     IssueDialog dialog(Connection(), prompts_, UserId());
+    dialog.SetThroughServer(session_.currentUser && session_.currentUser->OwnSignIn());
     try {
         forms::BusyCursor busy;
         const IssueDraft draft = ReadIssue(Connection(), listed.number);

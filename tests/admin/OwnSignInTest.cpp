@@ -7,6 +7,7 @@
 #include "app/CurrentUser.h"
 #include "app/HospitalInfo.h"
 #include "dialogs/SupervisorPassword.h"
+#include "requests/IssueStore.h"
 #include "requests/ScreenFixture.h"
 #include "admin/SiteSignIn.h"
 #include "admin/Users.h"
@@ -228,6 +229,11 @@ TEST_F(OwnSignIn, WhatTheScreensNeverDoIsRefusedByTheServer)
         {"JDELA", "a site switch", "UPDATE inventory.tbPharmaSwitch SET KeyValue = 1"},
         {"JDELA", "rewrite the audit", "DELETE FROM tessary.audit"},
         {"JDELA", "the roles of the users", "SELECT * FROM tessary.site_user"},
+        {"JDELA", "issue without the right",
+         "SELECT tessary.issue_request('5', '[{\"line\": 1, \"item\": \"P0001\", \"issue\": 1}]', NULL, '')"},
+        {"LGARCIA", "issue more than the request asks",
+         "SELECT tessary.issue_request('5', '[{\"line\": 1, \"item\": \"P0143\", \"issue\": 100000}]', NULL, '')"},
+        {"LGARCIA", "issue an unverified request", "SELECT tessary.issue_request('13', '[]', NULL, '')"},
         {"MSANTOS", "verify in another supervisor's name",
          "UPDATE inventory.tbInvWithdrawRequest SET VerifiedBy = 'RLIM', VerifiedDate = now() WHERE DocumentNumber = '13'"},
         {"MSANTOS", "change lines while verifying",
@@ -241,7 +247,7 @@ TEST_F(OwnSignIn, WhatTheScreensNeverDoIsRefusedByTheServer)
         ASSERT_TRUE(user->Open()) << user->Failure().toStdString();
         // Refused for want of the right, not for a fault of the statement.
         const QString refusal = user->Refusal(attack.sql);
-        EXPECT_TRUE(refusal.contains(QRegularExpression("permission denied|row-level security|admin option")))
+        EXPECT_TRUE(refusal.contains(QRegularExpression("permission denied|row-level security|admin option|nothing was issued")))
             << attack.sql.toStdString() << "\n" << refusal.toStdString();
     }
     // Read for writing, another department's request gives nothing to lock;
@@ -361,4 +367,35 @@ TEST_F(OwnSignIn, AClerkSavesAndASupervisorVerifiesEachAsThemselves)
     EXPECT_EQ(audit,
               QStringList({site.Role("RLIM") + "|INSERT", site.Role("MSANTOS") + "|UPDATE"}));
     EXPECT_EQ(viewers.opened, QStringList({"Inventory Master File"}));
+}
+
+TEST_F(OwnSignIn, TheStoreIssuesThroughTheServersFunction)
+{
+    OwnSignInSite site;
+    app::ConnectionSettings lgarcia = site.Settings().SignedInAs("LGARCIA", "lgarcia-pw");
+    const std::unique_ptr<db::Connection> clerk = lgarcia.Open();
+    const requests::IssueDraft draft = requests::ReadIssue(*clerk, "5");
+    ASSERT_FALSE(draft.lines.isEmpty());
+    requests::IssueOrder order;
+    order.opened = draft.stored;
+    order.lines = draft.lines;
+    order.lines[0].issue = order.lines[0].requested - 1;  // one short
+    order.userId = "LGARCIA";
+    order.remainderAsRequest = true;
+    order.throughServer = true;
+    const QString remainder = requests::IssueRequest(*clerk, order);
+    EXPECT_FALSE(remainder.isEmpty());
+
+    const auto rows = [&](const QString& sql) {
+        return testing_support::RowTexts(admin::ExecuteNative(site.Owner(), sql));
+    };
+    EXPECT_EQ(rows("SELECT DISTINCT Status, ProcessBy FROM inventory.tbInvWithdrawRequest WHERE DocumentNumber = '5'"),
+              QStringList({"P|LGARCIA"}));
+    EXPECT_EQ(rows("SELECT count(*), min(UserID) FROM inventory.tbInvStockMovement WHERE DocumentNumber = '5'"),
+              QStringList({QString::number(draft.lines.size()) + "|LGARCIA"}));
+    EXPECT_EQ(rows("SELECT ItemID, Quantity, UserID, TargetLocationID FROM inventory.tbInvWithdrawRequest WHERE "
+                   "DocumentNumber = '" + remainder + "'"),
+              QStringList({order.lines[0].itemId + "|1|JDELA|33"}));
+    EXPECT_EQ(rows("SELECT DISTINCT by_role FROM tessary.audit WHERE what LIKE '%withdrawrequest'"),
+              QStringList({site.Role("LGARCIA")}));
 }
