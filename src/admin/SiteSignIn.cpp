@@ -53,7 +53,7 @@ bool HasOwnSignIn(db::Connection& connection)
 
 QString SiteName(db::Connection& connection)
 {
-    if (connection.Kind() != db::Backend::PostgreSql)
+    if (!HasOwnSignIn(connection))
         return {};
     const db::RowSet rows = ExecuteNative(connection, db::kPgSiteNameQuery);
     return rows.IsEmpty() ? QString() : rows.Field(0).toString();

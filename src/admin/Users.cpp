@@ -1,12 +1,15 @@
 #include "admin/Users.h"
 
 #include "admin/AdminError.h"
+#include "admin/Databases.h"
+#include "admin/SiteSignIn.h"
 #include "app/CurrentUser.h"
 #include "base/Errors.h"
 #include "cipher/CryptText.h"
 #include "db/Quote.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace admin {
@@ -83,6 +86,21 @@ void NewUser::MakeVerifier()
     verifyTessary = true;
 }
 
+namespace {
+
+// Where each user signs in to the server as themselves the server holds
+// the password and the user's role carries the rights: both follow the
+// user's rows.
+void FollowOnServer(db::Connection& connection, const QString& id, const QString& password)
+{
+    if (!password.isEmpty())
+        SetServerPassword(connection, id, password);
+    else
+        SyncUserRole(connection, id);
+}
+
+} // namespace
+
 void InsertUser(db::Connection& connection, const NewUser& user)
 {
     if (user.id.trimmed().isEmpty())
@@ -90,15 +108,18 @@ void InsertUser(db::Connection& connection, const NewUser& user)
     if (UserExists(connection, user.id))
         throw AdminError(QStringLiteral("User ID '%1' exists already.").arg(user.id));
     RequireKnownLocations(connection, user);
+    const bool ownSignIn = HasOwnSignIn(connection);
 
     connection.Execute("Insert Password..tbPasswordMain (EmployeeID, Password, departmentid, Right_Code1, Right_Code2, "
                        "LastName, FirstName) Values ("
-                       + QStringList{db::Quote(user.id), StoredPassword(user.password),
+                       + QStringList{db::Quote(user.id), ownSignIn ? QStringLiteral("Null") : StoredPassword(user.password),
                                      db::Quote(user.department), QuoteOrNull(user.rightCode1), QuoteOrNull(user.rightCode2),
                                      db::Quote(user.lastName), db::Quote(user.firstName)}
                              .join(QStringLiteral(", "))
                        + ")");
     InsertUserSettings(connection, user);
+    if (ownSignIn)
+        FollowOnServer(connection, user.id, user.password);
 }
 
 void UpdateUser(db::Connection& connection, const NewUser& user)
@@ -106,15 +127,19 @@ void UpdateUser(db::Connection& connection, const NewUser& user)
     if (!UserExists(connection, user.id))
         throw AdminError(QStringLiteral("Unknown user ID '%1'.").arg(user.id));
     RequireKnownLocations(connection, user);
+    const bool ownSignIn = HasOwnSignIn(connection);
+    const bool storesPassword = !user.password.isEmpty() && !ownSignIn;
     connection.Execute("Update Password..tbPasswordMain Set departmentid = " + db::Quote(user.department)
                        + ", Right_Code1 = " + QuoteOrNull(user.rightCode1) + ", Right_Code2 = "
                        + QuoteOrNull(user.rightCode2) + ", LastName = " + db::Quote(user.lastName) + ", FirstName = "
                        + db::Quote(user.firstName)
-                       + (user.password.isEmpty() ? QString() : ", Password = " + StoredPassword(user.password))
+                       + (storesPassword ? ", Password = " + StoredPassword(user.password) : QString())
                        + " Where EmployeeID = " + db::Quote(user.id));
     connection.Execute("Delete From INVENTORY..tbInvUserSettings Where UserID = " + db::Quote(user.id));
     connection.Execute("Delete From INVENTORY..tbInvUserLocation Where UserID = " + db::Quote(user.id));
     InsertUserSettings(connection, user);
+    if (ownSignIn)
+        FollowOnServer(connection, user.id, user.password);
 }
 
 void AddUser(db::Connection& connection, const NewUser& user)
@@ -131,8 +156,11 @@ void SetPassword(db::Connection& connection, const QString& id, const QString& p
     db::TransactionGuard transaction(connection);
     if (!UserExists(connection, id))
         throw AdminError(QStringLiteral("Unknown user ID '%1'.").arg(id));
-    connection.Execute("Update Password..tbPasswordMain Set Password = " + StoredPassword(password)
-                       + " Where EmployeeID = " + db::Quote(id));
+    if (HasOwnSignIn(connection))
+        SetServerPassword(connection, id, password);
+    else
+        connection.Execute("Update Password..tbPasswordMain Set Password = " + StoredPassword(password)
+                           + " Where EmployeeID = " + db::Quote(id));
     transaction.Commit();
 }
 
@@ -197,6 +225,15 @@ QVector<UserListing> ListUsers(db::Connection& connection)
     for (const db::RowSet::Row& row : assigned.Rows())
         locations[row.value(0).toString().trimmed().toUpper()] << row.value(1).toString().trimmed();
 
+    // Where the server holds the passwords, a user with a role signs in.
+    const bool ownSignIn = HasOwnSignIn(connection);
+    QSet<QString> signsIn;
+    if (ownSignIn) {
+        const db::RowSet roles = ExecuteNative(connection, QStringLiteral("SELECT employee_id FROM tessary.site_user"));
+        for (const db::RowSet::Row& row : roles.Rows())
+            signsIn.insert(row.value(0).toString().trimmed().toUpper());
+    }
+
     QVector<UserListing> listed;
     for (int i = 0; i < users.RecordCount(); ++i) {
         UserListing user;
@@ -204,7 +241,8 @@ QVector<UserListing> ListUsers(db::Connection& connection)
         user.lastName = ColumnOf(users, i, "LastName").toString().trimmed();
         user.firstName = ColumnOf(users, i, "FirstName").toString().trimmed();
         user.department = ColumnOf(users, i, "departmentid").toString().trimmed();
-        user.hasPassword = !ColumnOf(users, i, "Password").toString().isEmpty();
+        user.hasPassword = ownSignIn ? signsIn.contains(user.id.toUpper())
+                                     : !ColumnOf(users, i, "Password").toString().isEmpty();
         user.disabled = IsOn(ColumnOf(users, i, "isDisabledTessary"));
         user.supervisorCodes =
             SameCode(ColumnOf(users, i, "Right_Code1"), "A") && SameCode(ColumnOf(users, i, "Right_Code2"), "S");
@@ -269,6 +307,7 @@ void SetUserDisabled(db::Connection& connection, const QString& id, bool disable
     connection.Execute(QStringLiteral("Update Password..tbPasswordMain Set isDisabledTessary = %1 Where EmployeeID = ")
                            .arg(disabled ? 1 : 0)
                        + db::Quote(id));
+    SyncUserRole(connection, id);
     transaction.Commit();
 }
 
@@ -287,6 +326,7 @@ void SetVerifyRight(db::Connection& connection, const QString& id, bool verifies
     else
         connection.Execute("Insert INVENTORY..tbInvUserSettings (UserID, isVerifyTessary) Values (" + db::Quote(stored)
                            + ", " + flag + ")");
+    SyncUserRole(connection, stored);
     transaction.Commit();
 }
 

@@ -36,9 +36,8 @@ QString PgRightRole(const QString& site, const QString& right);
 // A role's name as an identifier in a statement.
 QString PgQuotedRole(const QString& role);
 
-// Reads the site's name on a site with own sign-in, nothing on any other.
-inline const QString kPgSiteNameQuery =
-    QStringLiteral("SELECT site FROM tessary.sign_in WHERE to_regclass('tessary.sign_in') IS NOT NULL");
+// Reads the site's name on a site with own sign-in.
+inline const QString kPgSiteNameQuery = QStringLiteral("SELECT site FROM tessary.sign_in");
 // Whether the site signs its users in as themselves (one row, a truth value).
 inline const QString kPgOwnSignInQuery = QStringLiteral("SELECT to_regclass('tessary.sign_in') IS NOT NULL");
 

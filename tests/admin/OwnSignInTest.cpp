@@ -399,3 +399,51 @@ TEST_F(OwnSignIn, TheStoreIssuesThroughTheServersFunction)
     EXPECT_EQ(rows("SELECT DISTINCT by_role FROM tessary.audit WHERE what LIKE '%withdrawrequest'"),
               QStringList({site.Role("LGARCIA")}));
 }
+
+TEST_F(OwnSignIn, TheUserCommandsKeepTheServerInStep)
+{
+    OwnSignInSite site;
+    admin::NewUser nurse;
+    nurse.id = "NCRUZ";
+    nurse.lastName = "CRUZ";
+    nurse.firstName = "NINA";
+    nurse.password = "first-pw";
+    nurse.locations = {"33"};
+    admin::AddUser(site.Owner(), nurse);
+    EXPECT_TRUE(admin::ExecuteNative(site.Owner(), "SELECT Password FROM password.tbPasswordMain WHERE EmployeeID = "
+                                                   "'NCRUZ'")
+                    .Field(0)
+                    .isNull())
+        << "no password is kept in the table";
+    EXPECT_TRUE(site.SignIn("NCRUZ", "first-pw")->Open());
+
+    admin::SetPassword(site.Owner(), "NCRUZ", "second-pw");
+    EXPECT_FALSE(site.SignIn("NCRUZ", "first-pw")->Open());
+    EXPECT_TRUE(site.SignIn("NCRUZ", "second-pw")->Open());
+
+    const auto mayVerify = [&] {
+        return admin::ExecuteNative(site.Owner(), "SELECT pg_has_role('" + site.Role("NCRUZ") + "', '" + site.Site()
+                                                      + ".verify', 'MEMBER')")
+            .Field(0)
+            .toBool();
+    };
+    EXPECT_FALSE(mayVerify());
+    admin::SetVerifyRight(site.Owner(), "NCRUZ", true);
+    EXPECT_TRUE(mayVerify());
+    admin::SetVerifyRight(site.Owner(), "NCRUZ", false);
+    EXPECT_FALSE(mayVerify());
+
+    admin::SetUserDisabled(site.Owner(), "NCRUZ", true);
+    EXPECT_FALSE(site.SignIn("NCRUZ", "second-pw")->Open());
+    admin::SetUserDisabled(site.Owner(), "NCRUZ", false);
+    EXPECT_TRUE(site.SignIn("NCRUZ", "second-pw")->Open());
+
+    const QVector<admin::UserListing> users = admin::ListUsers(site.Owner());
+    const auto nina = std::find_if(users.cbegin(), users.cend(), [](const admin::UserListing& u) { return u.id == "NCRUZ"; });
+    ASSERT_NE(nina, users.cend());
+    EXPECT_EQ(nina->NoLogIn(), "");
+    EXPECT_EQ(testing_support::RowTexts(admin::ExecuteNative(
+                  site.Owner(), "SELECT new_rows->>'verify', new_rows->>'disabled' FROM tessary.audit WHERE what = "
+                                "'rights' AND new_rows->>'user' = 'NCRUZ' ORDER BY id")),
+              QStringList({"false|false", "false|false", "true|false", "false|false", "false|true", "false|false"}));
+}
