@@ -30,9 +30,12 @@ const char* const kUsage =
     "  taken from TESSARY_PASSWORD (PostgreSQL also: PGPASSWORD, ~/.pgpass) or asked for.\n"
     "  check and backup work on database files; upgrade on files and PostgreSQL.\n"
     "  tessary-admin init PATH [--hospital NAME] [--address LINE] [--address2 LINE] [--code CODE]\n"
+    "                          [--shared-sign-in]\n"
     "                                           create a new site database: the hospital record\n"
     "                                           (its name and address head every printed request)\n"
-    "                                           and the site switches, all off; no other rows\n"
+    "                                           and the site switches, all off; no other rows.\n"
+    "      On PostgreSQL each user signs in to the server as themselves and the server decides\n"
+    "      what each may do; --shared-sign-in keeps the one role of the URL for every user.\n"
     "  tessary-admin site PATH [--hospital NAME] [--address LINE] [--address2 LINE] [--code CODE]\n"
     "                     [--typed-numbers on|off] [--refuse-zero-on-hand on|off]\n"
     "                     [--switch NAME=on|off]...\n"
@@ -44,9 +47,12 @@ const char* const kUsage =
     "      --system (as root) in this computer's, which every user without settings of their own\n"
     "      follows (/etc/xdg/Tessary/connection.ini). The database is opened first; no password is\n"
     "      written. Without PATH: shows what the program opens and why.\n"
-    "  tessary-admin demo PATH                  create the demo database\n"
+    "  tessary-admin demo PATH [--shared-sign-in]   create the demo database\n"
     "  tessary-admin sql PATH STATEMENT         run one statement as the program sends it\n"
-    "  tessary-admin upgrade PATH               bring a database of an older version up to date\n"
+    "  tessary-admin upgrade PATH [--shared-sign-in]\n"
+    "      Brings a database of an older version up to date. A PostgreSQL site of the shared\n"
+    "      sign-in becomes one where each user signs in as themselves (unless --shared-sign-in):\n"
+    "      each user gets a temporary password, listed here, to change at their first log-in.\n"
     "  tessary-admin check PATH                 run the database's integrity check\n"
     "  tessary-admin backup PATH DEST           copy the database to a new file, also while in use\n"
     "  tessary-admin user add PATH ID --last L --first F [--password P] [--dept D] [--verifier] [--issuer]\n"
@@ -216,6 +222,13 @@ admin::Hospital ParseHospital(const QStringList& options)
             change.code.value_or(QString())};
 }
 
+// Takes --shared-sign-in out of the arguments: the users of a PostgreSQL
+// site then sign in as the URL's one role, as before.
+admin::SignIn TakeSignIn(QStringList& args)
+{
+    return args.removeAll(QStringLiteral("--shared-sign-in")) > 0 ? admin::SignIn::Shared : admin::SignIn::Own;
+}
+
 void RequireCount(const QStringList& args, int count)
 {
     if (args.size() != count)
@@ -227,18 +240,24 @@ void Dispatch(const QStringList& args, QTextStream& out)
 {
     const QString command = args.value(0);
     if (command == QLatin1String("init")) {
-        if (args.size() < 2)
+        QStringList rest = args;
+        const admin::SignIn signIn = TakeSignIn(rest);
+        if (rest.size() < 2)
             throw UsageError{QStringLiteral("init needs PATH.")};
-        admin::InitSite(args[1], ParseHospital(args.mid(2)), ServerPasswordPrompt());
+        admin::InitSite(rest[1], ParseHospital(rest.mid(2)), ServerPasswordPrompt(), signIn);
     } else if (command == QLatin1String("demo")) {
-        RequireCount(args, 2);
-        admin::CreateDemoDatabase(args[1], QDate::currentDate(), ServerPasswordPrompt());
+        QStringList rest = args;
+        const admin::SignIn signIn = TakeSignIn(rest);
+        RequireCount(rest, 2);
+        admin::CreateDemoDatabase(rest[1], QDate::currentDate(), ServerPasswordPrompt(), signIn);
     } else if (command == QLatin1String("sql")) {
         RequireCount(args, 3);
         out << admin::RunStatement(*admin::OpenSiteDatabase(args[1], ServerPasswordPrompt()), args[2]);
     } else if (command == QLatin1String("upgrade")) {
-        RequireCount(args, 2);
-        out << admin::UpgradeSiteDatabase(args[1], ServerPasswordPrompt()) << '\n';
+        QStringList rest = args;
+        const admin::SignIn signIn = TakeSignIn(rest);
+        RequireCount(rest, 2);
+        out << admin::UpgradeSiteDatabase(rest[1], ServerPasswordPrompt(), signIn) << '\n';
     } else if (command == QLatin1String("site")) {
         if (args.size() < 2)
             throw UsageError{QStringLiteral("site needs PATH.")};

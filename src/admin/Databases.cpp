@@ -7,6 +7,7 @@
 
 #include "admin/DemoData.h"
 #include "admin/Site.h"
+#include "admin/SiteSignIn.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,12 +81,25 @@ void BuildSite(const QString& target, const PasswordPrompt& prompt, const std::f
 
 } // namespace
 
-void InitSite(const QString& target, const Hospital& hospital, const PasswordPrompt& prompt)
+namespace {
+
+bool SignsInOwn(const db::Connection& connection, SignIn signIn)
 {
-    BuildSite(target, prompt, [&](db::Connection& connection) { WriteSiteRecords(connection, hospital); });
+    return signIn == SignIn::Own && connection.Kind() == db::Backend::PostgreSql;
 }
 
-void CreateDemoDatabase(const QString& target, const QDate& today, const PasswordPrompt& prompt)
+} // namespace
+
+void InitSite(const QString& target, const Hospital& hospital, const PasswordPrompt& prompt, SignIn signIn)
+{
+    BuildSite(target, prompt, [&](db::Connection& connection) {
+        WriteSiteRecords(connection, hospital);
+        if (SignsInOwn(connection, signIn))
+            MakeOwnSignIn(connection);
+    });
+}
+
+void CreateDemoDatabase(const QString& target, const QDate& today, const PasswordPrompt& prompt, SignIn signIn)
 {
     // The demo rows go in with the embedded file's and PostgreSQL's own
     // statements (tables named bare), which SQL Server's two databases do
@@ -93,7 +107,14 @@ void CreateDemoDatabase(const QString& target, const QDate& today, const Passwor
     if (db::ServerLogin::IsUrl(target) && db::ServerLogin::FromUrl(target).backend == db::Backend::SqlServer)
         throw db::DbError(QStringLiteral("The demo site is made on a database file or on PostgreSQL; on SQL Server use "
                                          "init, then add your own rows."));
-    BuildSite(target, prompt, [&](db::Connection& connection) { BuildDemoData(connection, today); });
+    BuildSite(target, prompt, [&](db::Connection& connection) {
+        BuildDemoData(connection, today);
+        if (!SignsInOwn(connection, signIn))
+            return;
+        MakeOwnSignIn(connection);
+        for (const DemoLogin& login : kDemoLogins)
+            SetServerPassword(connection, QString::fromLatin1(login.id), QString::fromLatin1(login.password));
+    });
 }
 
 std::unique_ptr<db::Connection> OpenSiteDatabase(const QString& target, const PasswordPrompt& prompt)
@@ -117,7 +138,7 @@ db::RowSet ExecuteNative(db::Connection& connection, const QString& sql, const Q
     return dynamic_cast<db::SqliteConnection&>(connection).ExecuteNative(sql, binds);
 }
 
-QString UpgradeSiteDatabase(const QString& path, const PasswordPrompt& prompt)
+QString UpgradeSiteDatabase(const QString& path, const PasswordPrompt& prompt, SignIn signIn)
 {
     if (db::ServerLogin::IsUrl(path)) {
         // A server's tables are its owner's: what this version added is
@@ -131,14 +152,17 @@ QString UpgradeSiteDatabase(const QString& path, const PasswordPrompt& prompt)
         const int was = server->UpgradeSchema();
         const int now = server->CurrentLayout();
         const QString complete = QStringLiteral(": it has every table, column and index of this version.");
-        if (was == now)
-            return QStringLiteral("The database \"%1\" is up to date (layout %2)").arg(server->DatabaseName()).arg(now)
-                   + complete;
-        return QStringLiteral("The database \"%1\" was upgraded from layout %2 to %3")
-                   .arg(server->DatabaseName())
-                   .arg(was)
-                   .arg(now)
-            + complete;
+        QString text = was == now ? QStringLiteral("The database \"%1\" is up to date (layout %2)")
+                                        .arg(server->DatabaseName())
+                                        .arg(now)
+                                  : QStringLiteral("The database \"%1\" was upgraded from layout %2 to %3")
+                                        .arg(server->DatabaseName())
+                                        .arg(was)
+                                        .arg(now);
+        text += complete;
+        if (signIn == SignIn::Own && !HasOwnSignIn(*server))
+            text += QLatin1Char('\n') + TurnToOwnSignIn(*server);
+        return text;
     }
     const int was = db::SqliteConnection::Upgrade(path);
     if (was == db::SqliteFile::kSchemaVersion)

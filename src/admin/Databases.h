@@ -40,17 +40,26 @@ struct Hospital {
 // a transaction the caller holds.
 void WriteSiteRecords(db::Connection& connection, const Hospital& hospital);
 
+// How the users of a PostgreSQL site sign in to the server: each as
+// themselves (the server checks the password and decides what each may
+// do; SiteSignIn.h), or all as the one role of the URL, as sites made
+// before did. Files and SQL Server sign in as they always have.
+enum class SignIn { Own, Shared };
+
 // A new site: the empty site database with its hospital record and switches.
 // A file: removed again when writing them fails, so that the command can be
 // run again once the cause (a full disk) is gone.
-void InitSite(const QString& target, const Hospital& hospital, const PasswordPrompt& prompt = {});
+void InitSite(const QString& target, const Hospital& hospital, const PasswordPrompt& prompt = {},
+              SignIn signIn = SignIn::Own);
 
 // The demo database, its request dates counted back from today. A file:
 // refuses a path that exists; removes the half-built file when building
 // fails. PostgreSQL: the demo rows go in in one transaction. Refused on SQL
 // Server.
+// On PostgreSQL with SignIn::Own the demo users sign in with their demo
+// passwords as the server's own.
 void CreateDemoDatabase(const QString& target, const QDate& today = QDate::currentDate(),
-                        const PasswordPrompt& prompt = {});
+                        const PasswordPrompt& prompt = {}, SignIn signIn = SignIn::Own);
 
 // An existing site database; throws DbError when there is none.
 std::unique_ptr<db::Connection> OpenSiteDatabase(const QString& target, const PasswordPrompt& prompt = {});
@@ -67,7 +76,11 @@ db::RowSet ExecuteNative(db::Connection& connection, const QString& sql, const Q
 // PostgreSQL server gets the tables, columns and indexes that this version
 // added where they are missing, and the indexes and functions of its
 // layout; SQL Server is refused, naming what to add.
-QString UpgradeSiteDatabase(const QString& path, const PasswordPrompt& prompt = {});
+// A PostgreSQL site of the shared sign-in becomes one where each user
+// signs in as themselves, unless `signIn` keeps it shared: every user gets
+// a temporary password, which the result lists and which the user changes
+// at the first sign-in.
+QString UpgradeSiteDatabase(const QString& path, const PasswordPrompt& prompt = {}, SignIn signIn = SignIn::Own);
 // The integrity check of a site database in plain words; true when sound.
 bool CheckSiteDatabase(const QString& path, QString* report);
 

@@ -5,6 +5,8 @@
 #include "admin/Users.h"
 #include "db/ServerSecurity.h"
 
+#include <QRandomGenerator>
+
 namespace admin {
 
 namespace {
@@ -90,7 +92,43 @@ void SetServerPassword(db::Connection& connection, const QString& employeeId, co
         throw AdminError(QStringLiteral("An empty password cannot sign in."));
     SyncUserRole(connection, employeeId);
     ExecuteNative(connection,
-        db::PgSetPasswordDdl(db::PgLoginRole(employeeId, SiteName(connection)), db::ScramVerifier(password)));
+                  db::PgSetPasswordDdl(db::PgLoginRole(employeeId, SiteName(connection)), db::ScramVerifier(password)));
+    ExecuteNative(connection, QStringLiteral("DELETE FROM tessary.password_change WHERE employee_id = ?"),
+                  {employeeId.trimmed()});
+}
+
+namespace {
+
+// A password for one sign-in: no letters that read alike.
+QString TemporaryPassword()
+{
+    static const QString kLetters = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
+    QString password;
+    for (int i = 0; i < 12; ++i)
+        password += kLetters.at(QRandomGenerator::system()->bounded(int(kLetters.size())));
+    return password;
+}
+
+} // namespace
+
+QString TurnToOwnSignIn(db::Connection& connection)
+{
+    db::TransactionGuard transaction(connection);
+    MakeOwnSignIn(connection);
+    QString text = QStringLiteral("Each user now signs in to the server as themselves. Give each user their "
+                                  "temporary password, which they change at their first log-in:\n");
+    for (const UserListing& user : ListUsers(connection)) {
+        if (user.disabled) {
+            text += QStringLiteral("  %1  (disabled: no password)\n").arg(user.id);
+            continue;
+        }
+        const QString password = TemporaryPassword();
+        SetServerPassword(connection, user.id, password);
+        ExecuteNative(connection, QStringLiteral("INSERT INTO tessary.password_change VALUES (?)"), {user.id});
+        text += QStringLiteral("  %1  %2\n").arg(user.id.leftJustified(20), password);
+    }
+    transaction.Commit();
+    return text;
 }
 
 } // namespace admin

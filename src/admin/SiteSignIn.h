@@ -22,6 +22,11 @@ QString SiteName(db::Connection& connection);
 // shared sign-in are emptied.
 void MakeOwnSignIn(db::Connection& connection);
 
+// MakeOwnSignIn in a transaction of its own, every user given a temporary
+// password that they change at their first sign-in. Returns the lines for
+// the operator: the users and their temporary passwords.
+QString TurnToOwnSignIn(db::Connection& connection);
+
 // Brings the user's login role in step with the user's rows (the
 // supervisor's rights, the issue setting, disabled or not), making it when
 // missing; inside the caller's transaction. Nothing on a shared sign-in.

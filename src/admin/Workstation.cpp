@@ -1,5 +1,7 @@
 #include "admin/Workstation.h"
 
+#include "admin/SiteSignIn.h"
+
 #include "admin/AdminError.h"
 #include "db/DbError.h"
 #include "db/ServerConnection.h"
@@ -35,7 +37,9 @@ QString SharedFileNote(const QString& path)
 
 // Opens the database the settings name as the program would, without
 // leaving anything behind; throws what refuses it.
-void CheckDatabase(const QString& target, const app::ConnectionSettings& settings, const PasswordPrompt& prompt)
+// Returns the site's name on a PostgreSQL site where each user signs in as
+// themselves, else nothing.
+QString CheckDatabase(const QString& target, const app::ConnectionSettings& settings, const PasswordPrompt& prompt)
 {
     if (settings.backend == app::ConnectionSettings::Backend::Embedded) {
         const QString network = NetworkFileSystem(QFileInfo(settings.databasePath).absolutePath());
@@ -47,13 +51,14 @@ void CheckDatabase(const QString& target, const app::ConnectionSettings& setting
                 "for several workstations. Nothing was written.")
                                  .arg(settings.databasePath, network));
         OpenDatabaseFile(settings.databasePath);
-        return;
+        return {};
     }
     const std::unique_ptr<db::Connection> connection = OpenSiteDatabase(target, prompt);
     if (auto* server = dynamic_cast<db::ServerConnection*>(connection.get()); server && !server->HasSchema())
         throw AdminError(QStringLiteral("%1 holds no site of the program: make one with \"tessary-admin init %1\". "
                                         "Nothing was written.")
                              .arg(settings.Target()));
+    return SiteName(*connection);
 }
 
 } // namespace
@@ -78,15 +83,19 @@ QString NetworkFileSystem(const QString& path)
 
 QString ConnectProgram(const QString& target, app::ConnectionSettings::Scope scope, const PasswordPrompt& prompt)
 {
-    const app::ConnectionSettings settings = app::ConnectionSettings::ForTarget(target);
+    app::ConnectionSettings settings = app::ConnectionSettings::ForTarget(target);
     const QString problem = settings.Problem();
     if (!problem.isEmpty())
         throw AdminError(problem);
     try {
-        CheckDatabase(target, settings, prompt);
+        settings.site = CheckDatabase(target, settings, prompt);
     } catch (const db::DbError& e) {
         throw AdminError(e.Description() + QStringLiteral(" Nothing was written."));
     }
+    // Each user signs in as themselves: the role that ran the command is
+    // nobody's at the workstations.
+    if (settings.OwnSignIn())
+        settings.server.user.clear();
     const QString file = FileOf(scope);
     const QString failure = settings.WriteTo(file, scope);
     if (!failure.isEmpty())
@@ -99,7 +108,10 @@ QString ConnectProgram(const QString& target, app::ConnectionSettings::Scope sco
                                              "now opens %1 (settings: %2).\n")
                             : QStringLiteral("You now open %1 (settings: %2).\n");
     text = text.arg(settings.Target(), file);
-    if (settings.backend != app::ConnectionSettings::Backend::Embedded)
+    if (settings.OwnSignIn())
+        text += QStringLiteral("Each user signs in to the server with their own user ID and password in the log-in "
+                               "window; no password is kept.\n");
+    else if (settings.backend != app::ConnectionSettings::Backend::Embedded)
         text += QStringLiteral("No password is kept: each user types theirs in the log-in window's Connection... "
                                "dialog, or the server trusts them (~/.pgpass, PGPASSWORD, its own rules).\n");
     else if (computer)

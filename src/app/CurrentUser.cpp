@@ -4,6 +4,8 @@
 #include "cipher/CryptText.h"
 #include "db/DbError.h"
 #include "db/Quote.h"
+#include "db/ServerConnection.h"
+#include "db/ServerSecurity.h"
 
 namespace app {
 
@@ -46,6 +48,7 @@ QString LogInStatement(const QString& employeeId, const QString& department)
 CurrentUser::LogInResult CurrentUser::LogIn(const QString& employeeId, const QString& password, QString* error)
 {
     connected_ = false;
+    mustChangePassword_ = false;
     if (OwnSignIn())
         return LogInAsSelf(employeeId, password, error);
     try {
@@ -106,7 +109,13 @@ CurrentUser::LogInResult CurrentUser::LogInAsSelf(const QString& employeeId, con
             connection_.reset();
             return LogInResult::Refused;
         }
-        return Admit(employeeId, rows);
+        const LogInResult admitted = Admit(employeeId, rows);
+        if (admitted == LogInResult::Accepted)
+            mustChangePassword_ = dynamic_cast<db::ServerConnection&>(*connection_)
+                                      .ExecuteNative(db::kPgMustChangePasswordQuery)
+                                      .Field(0)
+                                      .toBool();
+        return admitted;
     } catch (const db::DbError& e) {
         connection_.reset();
         if (error)
@@ -122,6 +131,25 @@ CurrentUser::LogInResult CurrentUser::Admit(const QString& employeeId, const db:
     employeeCode_ = found.Field(QStringLiteral("EmployeeID")).toString();
     connected_ = true;
     return LogInResult::Accepted;
+}
+
+QString CurrentUser::ChangeOwnPassword(const QString& password)
+{
+    if (password.isEmpty())
+        return QStringLiteral("A password cannot be empty.");
+    try {
+        auto& server = dynamic_cast<db::ServerConnection&>(sqlconnection());
+        server.ExecuteNative(db::PgChangeOwnPasswordDdl(db::ScramVerifier(password)));
+        server.ExecuteNative(db::kPgPasswordChangedCall);
+    } catch (const std::bad_cast&) {
+        return QStringLiteral("Passwords of this site are set with tessary-admin user passwd.");
+    } catch (const db::DbError& e) {
+        return e.Description();
+    }
+    opened_.server.password = password;
+    searchReads_.reset();
+    mustChangePassword_ = false;
+    return {};
 }
 
 std::unique_ptr<db::Connection> CurrentUser::SignIn(const QString& employeeId, const QString& password,

@@ -68,6 +68,13 @@ public:
 
     // Whether each user signs in to the server as themselves.
     bool OwnSignIn() const { return settings_.OwnSignIn() && !adopted_; }
+    // After a log-in on such a site: the password is one the administrator
+    // gave, and the user is to choose her own (ChangeOwnPassword) before
+    // she goes on.
+    bool MustChangePassword() const { return mustChangePassword_; }
+    // Sets the signed-in user's password on the server; the reason when
+    // the server refused it, else empty.
+    QString ChangeOwnPassword(const QString& password);
     // A connection of another user's own, as the server admits them on a
     // site of OwnSignIn (the supervisor's check): none unless *result is
     // Accepted; on Unreachable *error says why.
@@ -116,6 +123,7 @@ private:
     bool adopted_ = false;
     QString employeeCode_;
     bool connected_ = false;
+    bool mustChangePassword_ = false;
     PasswordThrottle wrongPasswords_;
 };
 

@@ -57,6 +57,18 @@ QStringList IdentityDdl(const QString& site)
             + kSearchPath
             + QStringLiteral(" AS $f$ SELECT pg_has_role(session_user, (SELECT site FROM tessary.sign_in) || '.' || "
                              "what, 'MEMBER') $f$"),
+        // The users whose password the administrator gave: they choose
+        // their own at their next sign-in.
+        QStringLiteral("CREATE TABLE tessary.password_change (employee_id public.citext PRIMARY KEY)"),
+        QStringLiteral("CREATE FUNCTION tessary.must_change_password() RETURNS boolean LANGUAGE sql STABLE SECURITY "
+                       "DEFINER ")
+            + kSearchPath
+            + QStringLiteral(" AS $f$ SELECT EXISTS (SELECT 1 FROM tessary.password_change WHERE employee_id "
+                             "OPERATOR(tessary.=) tessary.me()) $f$"),
+        QStringLiteral("CREATE FUNCTION tessary.password_changed() RETURNS void LANGUAGE sql SECURITY DEFINER ")
+            + kSearchPath
+            + QStringLiteral(" AS $f$ DELETE FROM tessary.password_change WHERE employee_id OPERATOR(tessary.=) "
+                             "tessary.me() $f$"),
         QStringLiteral("CREATE FUNCTION tessary.is_own_location(location public.citext) RETURNS boolean LANGUAGE "
                        "sql STABLE SECURITY DEFINER ")
             + kSearchPath
@@ -372,6 +384,11 @@ QStringList PgUserRoleDdl(const QString& site, const QString& employeeId, const 
 QString PgSetPasswordDdl(const QString& role, const QString& scramVerifier)
 {
     return QStringLiteral("ALTER ROLE %1 PASSWORD %2").arg(PgQuotedRole(role), Quote(scramVerifier));
+}
+
+QString PgChangeOwnPasswordDdl(const QString& scramVerifier)
+{
+    return QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD %1").arg(Quote(scramVerifier));
 }
 
 QString ScramVerifier(const QString& password)

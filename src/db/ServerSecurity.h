@@ -63,6 +63,13 @@ QStringList PgUserRoleDdl(const QString& site, const QString& employeeId, const 
 // never reaches the statement, only the verifier the server stores.
 QString PgSetPasswordDdl(const QString& role, const QString& scramVerifier);
 
+// What a signed-in user runs to choose her own password (the verifier of
+// ScramVerifier), and whether she must: the administrator gave the one she
+// has.
+QString PgChangeOwnPasswordDdl(const QString& scramVerifier);
+inline const QString kPgMustChangePasswordQuery = QStringLiteral("SELECT tessary.must_change_password()");
+inline const QString kPgPasswordChangedCall = QStringLiteral("SELECT tessary.password_changed()");
+
 // The SCRAM-SHA-256 verifier of a password as the server keeps it
 // ("SCRAM-SHA-256$4096:salt$StoredKey:ServerKey"), with a fresh salt.
 QString ScramVerifier(const QString& password);

@@ -78,7 +78,8 @@ private:
 // at the end.
 class OwnSignInSite {
 public:
-    OwnSignInSite()
+    // `own` false leaves the demo site of the shared sign-in as it is.
+    explicit OwnSignInSite(bool own = true)
     {
         name_ = QStringLiteral("tessary_signin_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made_);
         admin_ = db::ServerConnection::Open(db::ServerLogin::FromUrl(ServerUrl().toString()));
@@ -86,8 +87,12 @@ public:
         admin_->ExecuteNative(QStringLiteral("CREATE DATABASE %1").arg(name_));
         QUrl url = ServerUrl();
         url.setPath(QLatin1Char('/') + name_);
-        admin::CreateDemoDatabase(url.toString());
-        owner_ = admin::OpenSiteDatabase(url.toString());
+        // A demo site of the shared sign-in, turned into one of its own.
+        admin::CreateDemoDatabase(url.toString(), QDate::currentDate(), {}, admin::SignIn::Shared);
+        url_ = url.toString();
+        owner_ = admin::OpenSiteDatabase(url_);
+        if (!own)
+            return;
         db::TransactionGuard transaction(*owner_);
         admin::MakeOwnSignIn(*owner_);
         for (const char* id : {"JDELA", "MSANTOS", "AREYES", "LGARCIA"})
@@ -115,6 +120,7 @@ public:
     }
     QString Site() const { return db::PgSiteName(name_); }
     db::Connection& Owner() { return *owner_; }
+    const QString& Url() const { return url_; }
 
     std::unique_ptr<PlainConnection> SignIn(const QString& id, const QString& password = {}) const
     {
@@ -156,6 +162,7 @@ private:
 
     static inline int made_ = 0;
     QString name_;
+    QString url_;
     std::unique_ptr<db::ServerConnection> admin_;
     std::unique_ptr<db::Connection> owner_;
 };
@@ -446,4 +453,31 @@ TEST_F(OwnSignIn, TheUserCommandsKeepTheServerInStep)
                   site.Owner(), "SELECT new_rows->>'verify', new_rows->>'disabled' FROM tessary.audit WHERE what = "
                                 "'rights' AND new_rows->>'user' = 'NCRUZ' ORDER BY id")),
               QStringList({"false|false", "false|false", "true|false", "false|false", "false|true", "false|false"}));
+}
+
+// An existing site of the shared sign-in: the upgrade gives every user a
+// temporary password, which the user replaces at her first log-in.
+TEST_F(OwnSignIn, TheUpgradeTurnsASharedSiteIntoOneWhoseUsersChooseTheirPasswords)
+{
+    OwnSignInSite site(false);
+    const QString report = admin::UpgradeSiteDatabase(site.Url());
+    const QRegularExpressionMatch temporary = QRegularExpression(R"(\n  JDELA +(\S+)\n)").match(report);
+    ASSERT_TRUE(temporary.hasMatch()) << report.toStdString();
+    EXPECT_TRUE(admin::ExecuteNative(site.Owner(), "SELECT count(*) FROM password.tbPasswordMain WHERE Password IS "
+                                                   "NOT NULL").Field(0).toInt() == 0);
+
+    app::CurrentUser user(nullptr, site.Settings());
+    user.PasswordDeptCode = "4";
+    using R = app::CurrentUser::LogInResult;
+    EXPECT_EQ(user.LogIn("JDELA", "request"), R::Refused) << "the shared sign-in's password is gone";
+    ASSERT_EQ(user.LogIn("JDELA", temporary.captured(1)), R::Accepted);
+    EXPECT_TRUE(user.MustChangePassword());
+    EXPECT_EQ(user.ChangeOwnPassword("my own pw"), "");
+    EXPECT_FALSE(user.MustChangePassword());
+
+    EXPECT_EQ(user.LogIn("JDELA", temporary.captured(1)), R::Refused);
+    ASSERT_EQ(user.LogIn("JDELA", "my own pw"), R::Accepted);
+    EXPECT_FALSE(user.MustChangePassword());
+    EXPECT_TRUE(admin::UpgradeSiteDatabase(site.Url()).startsWith("The database")) << "a second upgrade";
+    EXPECT_EQ(user.LogIn("JDELA", "my own pw"), R::Accepted) << "a second upgrade leaves the passwords alone";
 }

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/ServerConnection.h"
 #include "db/ServerSchema.h"
+#include "db/ServerSecurity.h"
 #include "requests/RequestStore.h"
 #include "support/TempDatabase.h"
 
@@ -27,7 +28,16 @@ public:
         admin_->ExecuteNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
         admin_->ExecuteNative(QStringLiteral("CREATE DATABASE %1").arg(name_));
     }
-    ~EmptyServerDatabase() { admin_->ExecuteNative(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_)); }
+    // The site's roles are the server's: they go with the database.
+    ~EmptyServerDatabase()
+    {
+        admin_->ExecuteNative(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_));
+        const db::RowSet roles = admin_->ExecuteNative(
+            QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname LIKE '%@%1' OR rolname LIKE '%1.%' "
+                           "ORDER BY rolname LIKE '%@%' DESC").arg(name_));
+        for (const db::RowSet::Row& role : roles.Rows())
+            admin_->ExecuteNative("DROP ROLE " + db::PgQuotedRole(role.value(0).toString()));
+    }
 
     QString Url() const
     {
@@ -50,16 +60,19 @@ TEST(ServerSite, DemoOnPostgreSqlLogsInSavesAndReadsBack)
     admin::CreateDemoDatabase(database.Url(), QDate(2026, 3, 15));
     EXPECT_THROW(admin::CreateSiteDatabase(database.Url()), db::DbError) << "a second init refuses the site";
 
+    // Each demo user signs in to the server as themselves, with the demo
+    // password: a workstation's settings name the server and the site.
     app::ConnectionSettings settings;
     settings.backend = app::ConnectionSettings::Backend::PostgreSql;
     settings.server = db::ServerLogin::FromUrl(database.Url());
+    settings.server.user.clear();
+    settings.site = db::PgSiteName(settings.server.database);
     app::CurrentUser user(nullptr, settings);
     user.PasswordDeptCode = QStringLiteral("4");
-    for (const admin::DemoLogin& login : admin::kDemoLogins) {
-        if (QLatin1String(login.id) == QLatin1String("JDELA")) {
-            ASSERT_EQ(user.LogIn("JDELA", QString::fromLatin1(login.password)), app::CurrentUser::LogInResult::Accepted);
-        }
-    }
+    ASSERT_EQ(user.LogIn("JDELA", "request"), app::CurrentUser::LogInResult::Accepted);
+    app::CurrentUser::LogInResult supervisorIn = app::CurrentUser::LogInResult::Refused;
+    const std::unique_ptr<db::Connection> supervisor = user.SignIn("MSANTOS", "verify", &supervisorIn);
+    ASSERT_EQ(supervisorIn, app::CurrentUser::LogInResult::Accepted);
 
     requests::RequestToSave request;
     request.documentNumber = QStringLiteral("NEW");
@@ -71,7 +84,7 @@ TEST(ServerSite, DemoOnPostgreSqlLogsInSavesAndReadsBack)
     request.lines << requests::RequestLine{"1001", "5", "12.5", "Y", "N"};
     requests::StoredRequest saved;
     const QString number = requests::SaveRequest(user.sqlconnection(), request, &saved);
-    requests::RecordVerification(user.sqlconnection(), saved, QStringLiteral("MSANTOS"));
+    requests::RecordVerification(*supervisor, saved, QStringLiteral("MSANTOS"));
 
     const auto reader = admin::OpenSiteDatabase(database.Url());
     EXPECT_EQ(admin::RunStatement(*reader, "Select ItemID, Quantity, TransDate, VerifiedBy From INVENTORY..tbInvWithdrawRequest "
@@ -127,7 +140,7 @@ TEST(ServerSite, UpgradeBringsASiteOfAnEarlierLayoutUpToDate)
         site->Execute("Insert INVENTORY..tbInvMaster (ItemID, ItemName, ItemDesc) Values ('P1', 'gauze', 'X')");
         EXPECT_EQ(requests::GetNewDocNumber(*site).toStdString(), "13");
 
-        EXPECT_EQ(admin::UpgradeSiteDatabase(database.Url()).toStdString(),
+        EXPECT_EQ(admin::UpgradeSiteDatabase(database.Url(), {}, admin::SignIn::Shared).toStdString(),
                   QStringLiteral("The database \"%1\" was upgraded from layout %2 to %3: it has every table, column and "
                                  "index of this version.")
                       .arg(site->DatabaseName()).arg(layout).arg(db::kPgLayout).toStdString());
@@ -139,7 +152,7 @@ TEST(ServerSite, UpgradeBringsASiteOfAnEarlierLayoutUpToDate)
         EXPECT_EQ(requests::GetNewDocNumber(*upgraded).toStdString(), "13");
         EXPECT_EQ(upgraded->Execute("Select ItemID From INVENTORY..tbInvMaster A Where A.ItemName Like 'GAU%' "
                                     "Order by A.ItemName, A.ItemDesc").RecordCount(), 1);
-        EXPECT_EQ(admin::UpgradeSiteDatabase(database.Url()).toStdString(),
+        EXPECT_EQ(admin::UpgradeSiteDatabase(database.Url(), {}, admin::SignIn::Shared).toStdString(),
                   QStringLiteral("The database \"%1\" is up to date (layout %2): it has every table, column and index "
                                  "of this version.")
                       .arg(site->DatabaseName()).arg(db::kPgLayout).toStdString());

@@ -224,8 +224,9 @@ TEST(Upgrade, APostgreSqlSiteGetsWhatThisVersionAdded)
     EXPECT_EQ(LogIn(db, "ANA", "Secret1"), app::CurrentUser::LogInResult::Accepted);
     EXPECT_THROW(admin::SetUserDisabled(db.Connection(), "ANA", true), admin::AdminError);
     const QString url = db.Settings().ServerLogin().ToUrl();
-    EXPECT_TRUE(admin::UpgradeSiteDatabase(url).contains("has every table, column and index"));
-    EXPECT_NO_THROW(admin::UpgradeSiteDatabase(url)) << "a second upgrade finds nothing to add";
+    const auto shared = admin::SignIn::Shared;  // the users' sign-in is another test's
+    EXPECT_TRUE(admin::UpgradeSiteDatabase(url, {}, shared).contains("has every table, column and index"));
+    EXPECT_NO_THROW(admin::UpgradeSiteDatabase(url, {}, shared)) << "a second upgrade finds nothing to add";
 
     admin::SetUserDisabled(db.Connection(), "ANA", true);
     EXPECT_EQ(LogIn(db, "ANA", "Secret1"), app::CurrentUser::LogInResult::Disabled);
