@@ -115,6 +115,17 @@ ConnectionSettingsDialog::ConnectionSettingsDialog(const ConnectionSettings& set
     serverForm->addRow(tr("&User:"), user_);
     serverForm->addRow(tr("&Password:"), password_);
     serverForm->addRow(QString(), remember_);
+    // Where each user signs in as themselves, the log-in window takes the
+    // user's own ID and password: nobody types the server's here.
+    if (settings.OwnSignIn()) {
+        for (QWidget* box : std::initializer_list<QWidget*>{user_, password_, remember_})
+            box->setEnabled(false);
+        auto* note = new QLabel(tr("Each user signs in to this site with their own user ID and password in the "
+                                   "log-in window."),
+                                serverPage);
+        note->setWordWrap(true);
+        serverForm->addRow(QString(), note);
+    }
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(filePage);

@@ -27,6 +27,56 @@ QString DescribeDatabase(const ConnectionSettings& settings)
     return text;
 }
 
+// The user signed in with a password the site's administrator gave: she
+// chooses her own, typed twice, before she goes on. False when she would
+// not.
+bool ChooseOwnPassword(CurrentUser& user, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QObject::tr("Tessary - Choose Your Password"));
+    dialog.setObjectName(QStringLiteral("NewPasswordDialog"));
+    auto* intro = new QLabel(QObject::tr("Your password was given by the site's administrator. Choose your own "
+                                         "to go on."),
+                             &dialog);
+    intro->setWordWrap(true);
+    auto* first = new QLineEdit(&dialog);
+    first->setObjectName(QStringLiteral("txtNewPassword"));
+    auto* second = new QLineEdit(&dialog);
+    second->setObjectName(QStringLiteral("txtNewPasswordAgain"));
+    for (QLineEdit* box : {first, second}) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(kPasswordBoxLength);
+    }
+    auto* problem = new QLabel(&dialog);
+    problem->setStyleSheet(QStringLiteral("color: #b00020;"));
+    problem->setWordWrap(true);
+    auto* form = new QFormLayout;
+    form->addRow(QObject::tr("&New password:"), first);
+    form->addRow(QObject::tr("&Again:"), second);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(intro);
+    layout->addLayout(form);
+    layout->addWidget(problem);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        QString refusal;
+        if (first->text() != second->text())
+            refusal = QObject::tr("The two passwords differ: type the same password twice.");
+        else
+            refusal = user.ChangeOwnPassword(first->text());
+        if (refusal.isEmpty())
+            return dialog.accept();
+        problem->setText(refusal);
+        first->clear();
+        second->clear();
+        first->setFocus();
+    });
+    dialog.setMinimumWidth(380);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent)
@@ -105,6 +155,14 @@ void LoginDialog::TryLogIn()
     trying_ = false;
     switch (result) {
     case CurrentUser::LogInResult::Accepted:
+        if (user_->MustChangePassword() && !ChooseOwnPassword(*user_, this)) {
+            // Signed out again: the given password does not go on.
+            user_->SetSettings(user_->Settings());
+            ShowProblem(tr("Choose your own password to go on."));
+            password_->clear();
+            password_->setFocus();
+            return;
+        }
         accept();
         return;
     case CurrentUser::LogInResult::Refused: {
