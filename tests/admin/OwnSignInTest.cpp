@@ -167,6 +167,30 @@ private:
     std::unique_ptr<db::Connection> owner_;
 };
 
+// A workstation of the site: a user signed in as themselves and the request
+// screen on that connection.
+struct Desk {
+    app::CurrentUser user;
+    app::SessionContext session;
+    testing_support::ScriptedPrompts prompts;
+    testing_support::ScriptedDialogHost dialogs;
+    screen_testing::RecordingViewers viewers;
+    std::unique_ptr<requests::RequestScreen> screen;
+
+    Desk(const app::ConnectionSettings& settings, const QString& id, const QString& password)
+        : user(nullptr, settings)
+    {
+        user.PasswordDeptCode = "4";
+        if (user.LogIn(id, password) != app::CurrentUser::LogInResult::Accepted)
+            throw db::DbError("not signed in: " + id);
+        session.currentUser = &user;
+        app::LoadHospitalInfo(session, user.sqlconnection());
+        session.DefaultLocationID = "94";
+        screen = std::make_unique<requests::RequestScreen>(session, prompts, dialogs, viewers);
+        screen->Load();
+    }
+};
+
 class OwnSignIn : public testing::Test {
 protected:
     void SetUp() override { TESSARY_SKIP_UNLESS_AVAILABLE(testing_support::Backend::PostgreSql); }
@@ -480,4 +504,30 @@ TEST_F(OwnSignIn, TheUpgradeTurnsASharedSiteIntoOneWhoseUsersChooseTheirPassword
     EXPECT_FALSE(user.MustChangePassword());
     EXPECT_TRUE(admin::UpgradeSiteDatabase(site.Url()).startsWith("The database")) << "a second upgrade";
     EXPECT_EQ(user.LogIn("JDELA", "my own pw"), R::Accepted) << "a second upgrade leaves the passwords alone";
+}
+
+// Two users of one department at two workstations: what one does is never
+// undone unseen by the other, as on any site.
+TEST_F(OwnSignIn, TwoUsersAtTwoWorkstationsUndoNothingOfEachOther)
+{
+    OwnSignInSite site;
+    Desk msantos(site.Settings(), "MSANTOS", "msantos-pw");
+    Desk jdela(site.Settings(), "JDELA", "jdela-pw");
+    screen_testing::SelectListed(*msantos.screen, "15");
+    msantos.screen->cmdEdit.Click();
+    msantos.screen->grdDetails.SetRow(1);
+    msantos.screen->DeleteLine();
+
+    screen_testing::SelectListed(*jdela.screen, "15");
+    jdela.prompts.Expect("Are you sure you want to delete this record?", forms::Answer::Yes);
+    jdela.screen->cmdDeleteReq.Click();
+
+    msantos.prompts.ExpectMatching(
+        R"(Request 15 was cancelled by JDELA at \d\d:\d\d( on [\d/]+)? since you opened it\.\n\n.*)", forms::Answer::No);
+    msantos.screen->cmdSave.Click();
+    EXPECT_EQ(testing_support::RowTexts(admin::ExecuteNative(
+                  site.Owner(), "SELECT DISTINCT Status, ProcessBy FROM inventory.tbInvWithdrawRequest WHERE "
+                                "DocumentNumber = '15'")),
+              QStringList({"D|JDELA"}));
+    EXPECT_EQ(msantos.screen->SSTab1.Current(), requests::RequestScreen::kDetailsTab) << "her lines stay";
 }
