@@ -6,6 +6,7 @@
 #include "admin/Databases.h"
 #include "admin/Import.h"
 #include "admin/Site.h"
+#include "admin/SiteSignIn.h"
 #include "admin/SqlCommand.h"
 #include "admin/Users.h"
 #include "admin/Workstation.h"
@@ -67,6 +68,9 @@ const char* const kUsage =
     "  tessary-admin user enable PATH ID        undoes disable\n"
     "  tessary-admin user verify PATH ID on|off gives or takes the right to verify requests\n"
     "                                           (Verify/Save, and authorising as supervisor)\n"
+    "  tessary-admin user issuer PATH ID on|off gives or takes the store's right to issue\n"
+    "  tessary-admin user admin PATH ID on|off  makes the user an administrator of a PostgreSQL\n"
+    "                                           site whose users sign in as themselves, or not\n"
     "  tessary-admin import PATH KIND FILE.csv [--dry-run] [--update]\n"
     "      KIND is terms, suppliers, units, classifications, generic_classes, generics, locations,\n"
     "      items, stock, kits or users; import them in that order (each refers to those before).\n"
@@ -305,6 +309,23 @@ void Dispatch(const QStringList& args, QTextStream& out)
         out << (*on ? QStringLiteral("User %1 may verify requests and authorise as supervisor.\n")
                     : QStringLiteral("User %1 no longer verifies requests nor authorises.\n"))
                    .arg(args[3]);
+    } else if (command == QLatin1String("user")
+               && (args.value(1) == QLatin1String("issuer") || args.value(1) == QLatin1String("admin"))) {
+        const std::optional<bool> on = admin::OnOff(args.value(4));
+        if (args.size() != 5 || !on)
+            throw UsageError{QStringLiteral("user %1 needs PATH, ID and on or off.").arg(args[1])};
+        const auto site = admin::OpenSiteDatabase(args[2], ServerPasswordPrompt());
+        if (args[1] == QLatin1String("issuer")) {
+            admin::SetIssueRight(*site, args[3], *on);
+            out << (*on ? QStringLiteral("User %1 may issue verified requests from the stores they work in.\n")
+                        : QStringLiteral("User %1 no longer issues requests.\n"))
+                       .arg(args[3]);
+        } else {
+            admin::SetAdminRight(*site, args[3], *on);
+            out << (*on ? QStringLiteral("User %1 administers the site.\n")
+                        : QStringLiteral("User %1 no longer administers the site.\n"))
+                       .arg(args[3]);
+        }
     } else if (command == QLatin1String("check")) {
         RequireCount(args, 2);
         QString report;

@@ -38,11 +38,21 @@ db::SiteUserRights RightsOf(UserListing user)
     return rights;
 }
 
-void SyncRole(db::Connection& connection, const QString& site, const UserListing& user)
+void SyncRole(db::Connection& connection, const QString& site, const UserListing& user,
+              std::optional<bool> admin = std::nullopt)
 {
     db::SiteUserRights rights = RightsOf(user);
     rights.disabled = user.disabled;
+    rights.admin = admin;
     Run(connection, db::PgUserRoleDdl(site, user.id, rights));
+}
+
+const UserListing& RequireUser(const QVector<UserListing>& users, const QString& employeeId)
+{
+    const UserListing* user = Find(users, employeeId);
+    if (!user)
+        throw AdminError(QStringLiteral("Unknown user ID '%1'.").arg(employeeId));
+    return *user;
 }
 
 } // namespace
@@ -79,11 +89,18 @@ void SyncUserRole(db::Connection& connection, const QString& employeeId)
     const QString site = SiteName(connection);
     if (site.isEmpty())
         return;
-    const QVector<UserListing> users = ListUsers(connection);
-    const UserListing* user = Find(users, employeeId);
-    if (!user)
-        throw AdminError(QStringLiteral("Unknown user ID '%1'.").arg(employeeId));
-    SyncRole(connection, site, *user);
+    SyncRole(connection, site, RequireUser(ListUsers(connection), employeeId));
+}
+
+void SetAdminRight(db::Connection& connection, const QString& employeeId, bool administers)
+{
+    const QString site = SiteName(connection);
+    if (site.isEmpty())
+        throw AdminError(QStringLiteral("Only a PostgreSQL site whose users sign in as themselves has "
+                                        "administrators among its users."));
+    db::TransactionGuard transaction(connection);
+    SyncRole(connection, site, RequireUser(ListUsers(connection), employeeId), administers);
+    transaction.Commit();
 }
 
 void SetServerPassword(db::Connection& connection, const QString& employeeId, const QString& password)

@@ -32,6 +32,12 @@ QString TurnToOwnSignIn(db::Connection& connection);
 // missing; inside the caller's transaction. Nothing on a shared sign-in.
 void SyncUserRole(db::Connection& connection, const QString& employeeId);
 
+// Makes the user an administrator of the site (the reference tables, the
+// site's record and switches, the users' rows) or takes the right away.
+// Throws AdminError on a site without own sign-in, where the server does
+// not tell users apart.
+void SetAdminRight(db::Connection& connection, const QString& employeeId, bool administers);
+
 // Sets the password the server checks when the user signs in. Throws
 // AdminError for an unknown user or an empty password.
 void SetServerPassword(db::Connection& connection, const QString& employeeId, const QString& password);

@@ -330,4 +330,21 @@ void SetVerifyRight(db::Connection& connection, const QString& id, bool verifies
     transaction.Commit();
 }
 
+void SetIssueRight(db::Connection& connection, const QString& id, bool issues)
+{
+    db::TransactionGuard transaction(connection);
+    const QString stored = StoredUserId(connection, id);
+    const QString flag = issues ? QStringLiteral("1") : QStringLiteral("0");
+    if (Exists(connection, "Select UserID From INVENTORY..tbInvUserSettings Where UserID = " + db::Quote(stored)))
+        connection.Execute("Update INVENTORY..tbInvUserSettings Set isIssueTessary = " + flag + " Where UserID = "
+                           + db::Quote(stored));
+    else
+        // Without a settings row a user sees Verify/Save: the new row keeps
+        // that as it was.
+        connection.Execute("Insert INVENTORY..tbInvUserSettings (UserID, isVerifyTessary, isIssueTessary) Values ("
+                           + db::Quote(stored) + ", 1, " + flag + ")");
+    SyncUserRole(connection, stored);
+    transaction.Commit();
+}
+
 } // namespace admin

@@ -88,5 +88,9 @@ void SetUserDisabled(db::Connection& connection, const QString& id, bool disable
 // as supervisor) or takes it away, in one transaction. Throws AdminError for
 // an unknown ID.
 void SetVerifyRight(db::Connection& connection, const QString& id, bool verifies);
+// Gives a user the store's right to issue verified requests from her
+// locations, or takes it away, in one transaction. Throws AdminError for an
+// unknown ID.
+void SetIssueRight(db::Connection& connection, const QString& id, bool issues);
 
 } // namespace admin

@@ -371,13 +371,14 @@ QStringList PgUserRoleDdl(const QString& site, const QString& employeeId, const 
     grant(QStringLiteral("request"), true);
     grant(QStringLiteral("verify"), rights.verifier);
     grant(QStringLiteral("issue"), rights.issuer);
-    grant(QStringLiteral("admin"), rights.admin);
+    if (rights.admin)
+        grant(QStringLiteral("admin"), *rights.admin);
+    const auto truth = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
     ddl << QStringLiteral("INSERT INTO tessary.audit (by_user, what, action, new_rows) VALUES (tessary.me(), "
                           "'rights', 'SET', jsonb_build_object('user', %1::text, 'role', %2::text, 'verify', %3, "
-                          "'issue', %4, 'admin', %5, 'disabled', %6))")
-               .arg(Quote(employeeId.trimmed()), Quote(role), QLatin1String(rights.verifier ? "true" : "false"),
-                    QLatin1String(rights.issuer ? "true" : "false"), QLatin1String(rights.admin ? "true" : "false"),
-                    QLatin1String(rights.disabled ? "true" : "false"));
+                          "'issue', %4, 'admin', pg_has_role(%2, %5, 'MEMBER'), 'disabled', %6))")
+               .arg(Quote(employeeId.trimmed()), Quote(role), truth(rights.verifier), truth(rights.issuer),
+                    Quote(PgRightRole(site, QStringLiteral("admin"))), truth(rights.disabled));
     return ddl;
 }
 

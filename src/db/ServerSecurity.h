@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace db {
 
 // A PostgreSQL site where each user signs in to the server as themselves.
@@ -54,7 +56,9 @@ QStringList PgOwnSignInDdl(const QString& database, const QString& site);
 struct SiteUserRights {
     bool verifier = false;
     bool issuer = false;
-    bool admin = false;
+    // The site's administrator; unset leaves the role's membership as it is
+    // (the right is the server's alone: no table of the program holds it).
+    std::optional<bool> admin;
     bool disabled = false;
 };
 QStringList PgUserRoleDdl(const QString& site, const QString& employeeId, const SiteUserRights& rights);

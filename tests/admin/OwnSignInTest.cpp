@@ -452,17 +452,32 @@ TEST_F(OwnSignIn, TheUserCommandsKeepTheServerInStep)
     EXPECT_FALSE(site.SignIn("NCRUZ", "first-pw")->Open());
     EXPECT_TRUE(site.SignIn("NCRUZ", "second-pw")->Open());
 
-    const auto mayVerify = [&] {
+    const auto may = [&](const QString& right) {
         return admin::ExecuteNative(site.Owner(), "SELECT pg_has_role('" + site.Role("NCRUZ") + "', '" + site.Site()
-                                                      + ".verify', 'MEMBER')")
+                                                      + "." + right + "', 'MEMBER')")
             .Field(0)
             .toBool();
     };
-    EXPECT_FALSE(mayVerify());
+    EXPECT_FALSE(may("verify"));
     admin::SetVerifyRight(site.Owner(), "NCRUZ", true);
-    EXPECT_TRUE(mayVerify());
+    EXPECT_TRUE(may("verify"));
     admin::SetVerifyRight(site.Owner(), "NCRUZ", false);
-    EXPECT_FALSE(mayVerify());
+    EXPECT_FALSE(may("verify"));
+    admin::SetIssueRight(site.Owner(), "NCRUZ", true);
+    EXPECT_TRUE(may("issue"));
+    admin::SetIssueRight(site.Owner(), "NCRUZ", false);
+    EXPECT_FALSE(may("issue"));
+
+    // The administrator's right is the server's alone: the other commands
+    // leave it as it is. An administrator changes the site's switches.
+    const QString setSwitch = "UPDATE inventory.tbPharmaSwitch SET KeyValue = 1 WHERE idkey = '5'";
+    EXPECT_FALSE(site.SignIn("NCRUZ", "second-pw")->Refusal(setSwitch).isEmpty());
+    admin::SetAdminRight(site.Owner(), "NCRUZ", true);
+    admin::SetVerifyRight(site.Owner(), "NCRUZ", false);
+    EXPECT_TRUE(may("admin"));
+    EXPECT_EQ(site.SignIn("NCRUZ", "second-pw")->Refusal(setSwitch), "");
+    admin::SetAdminRight(site.Owner(), "NCRUZ", false);
+    EXPECT_FALSE(may("admin"));
 
     admin::SetUserDisabled(site.Owner(), "NCRUZ", true);
     EXPECT_FALSE(site.SignIn("NCRUZ", "second-pw")->Open());
@@ -476,7 +491,8 @@ TEST_F(OwnSignIn, TheUserCommandsKeepTheServerInStep)
     EXPECT_EQ(testing_support::RowTexts(admin::ExecuteNative(
                   site.Owner(), "SELECT new_rows->>'verify', new_rows->>'disabled' FROM tessary.audit WHERE what = "
                                 "'rights' AND new_rows->>'user' = 'NCRUZ' ORDER BY id")),
-              QStringList({"false|false", "false|false", "true|false", "false|false", "false|true", "false|false"}));
+              QStringList({"false|false", "false|false", "true|false", "false|false", "false|false", "false|false",
+                           "false|false", "false|false", "false|false", "false|true", "false|false"}));
 }
 
 // An existing site of the shared sign-in: the upgrade gives every user a
