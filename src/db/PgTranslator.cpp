@@ -30,6 +30,7 @@ public:
 
     QString Run()
     {
+        DropComments(t_);
         DropUnicodePrefixes(t_);
         RewriteQualifiers();
         AddMissingFromAndInto(t_);

@@ -49,15 +49,25 @@ void PostgreSqlDialect::TakeNumberingLock(const NativeRunner& run) const
     run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kNumberingLockKey));
 }
 
-// The severity comes before the message; a refusal of the length checks is
-// said as the other backends say it.
+// The severity comes before the message; a refusal of the length checks, and
+// of what the translation leaves to the server to refuse, is said as the
+// other backends say it.
 QString PostgreSqlDialect::RefusalText(const QString& message) const
 {
     static const QRegularExpression kSeverity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
+    static const struct {
+        QRegularExpression pg;
+        QString server;
+    } kServerWords[] = {
+        {QRegularExpression(QStringLiteral("^unterminated /\\* comment")), QStringLiteral("Missing end comment mark '*/'.")},
+    };
     QString text = message;
     text.remove(kSeverity);
     if (text.contains(QLatin1Char('"') + kPgLengthCheckPrefix))
         return QStringLiteral("String or binary data would be truncated.");
+    for (const auto& words : kServerWords)
+        if (words.pg.match(text).hasMatch())
+            return words.server;
     return text;
 }
 

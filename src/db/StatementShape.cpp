@@ -55,6 +55,8 @@ public:
             const QChar c = s_[i];
             if (c.isSpace()) {
                 ++i;
+            } else if (const int comment = CommentLength(s_, i)) {
+                i += comment;  // as a blank: what came before it still does
             } else if (c == QLatin1Char('\'')) {
                 bool closed = false;
                 const int length = QuotedLength(s_, i, c, &closed);
@@ -218,8 +220,8 @@ QString WithParametersReplaced(const QString& sql, const std::function<std::opti
     int i = 0;
     while (i < sql.size()) {
         const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            i += QuotedLength(sql, i, c == QLatin1Char('[') ? QLatin1Char(']') : c);
+        if (const int inert = InertLength(sql, i)) {
+            i += inert;
             continue;
         }
         if (c != QLatin1Char('?') || i + 1 >= sql.size() || !sql[i + 1].isDigit()) {

@@ -1,6 +1,7 @@
 #include "db/TsqlRewrites.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace db {
 
@@ -15,6 +16,15 @@ bool FollowsSelect(const Tokens& t, int i)
 }
 
 } // namespace
+
+void DropComments(Tokens& t)
+{
+    for (Token& token : t) {
+        const bool commented = std::any_of(token.leading.cbegin(), token.leading.cend(), [](QChar c) { return !c.isSpace(); });
+        if (commented)
+            token.leading = QStringLiteral(" ");
+    }
+}
 
 void DropUnicodePrefixes(Tokens& t)
 {

@@ -8,6 +8,11 @@ namespace db {
 
 // Rewrites of the program's T-SQL that every translated target needs alike.
 
+// A comment becomes a blank: a target may read comments otherwise (SQLite
+// nests no block comments), and a line comment at the end would swallow what
+// a translation adds there (a LIMIT).
+void DropComments(Tokens& tokens);
+
 // N'text' is a Unicode literal on the server; the targets' texts are Unicode
 // anyway.
 void DropUnicodePrefixes(Tokens& tokens);

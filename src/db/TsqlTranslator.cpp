@@ -40,6 +40,7 @@ public:
 
     Translation Run()
     {
+        DropComments(t_);
         DropUnicodePrefixes(t_);
         StripQualifiers();
         AddMissingFromAndInto(t_);

@@ -576,6 +576,16 @@ std::vector<StatementCase> Cases()
              SeedAccentedItems(db);
              db.Insert("tbInvMaster", {{"ItemID", "P0106"}, {"ItemName", QString::fromUtf8("piña colada mix")}});
          }},
+        // comments: a line comment runs to the line's end, block comments nest
+        {"top with a line comment after it",
+         "Select Top 1 ItemID From INVENTORY..tbInvMaster Order By ItemID -- the first", Returns("ItemID", {"15"})},
+        {"line comment holding an apostrophe", "Select 1 as x -- it's a comment", Returns("x", {"1"})},
+        {"block comment nested in a block comment",
+         "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'A' /* /* */ , UserID = 'HACK' -- */ Where DocumentNumber = '1'",
+         Stored("Select Remarks, UserID From INVENTORY..tbInvWithdrawRequest Where DocumentNumber = '1'", {"A|ANNA", "A|ANNA"})},
+        {"block comment left open",
+         "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'A' /* /* */ Where DocumentNumber = '1'", RequestsUnchanged(),
+         "Missing end comment mark '*/'."},
         // what SQLite would read otherwise than a server
         Refused("text run into a digit", "Update INVENTORY..tbInvWithdrawRequest Set VerifiedBy = 'CHECKED'2",
                 "Incorrect syntax near '2'."),

@@ -59,6 +59,11 @@ TEST(Translator, RewritesTheServerDialect)
          "Select A.X, (Select LastName From p Where EmployeeID = A.UserID LIMIT 1),A.Y From a A Order By A.X"},
         // Unicode literal prefix
         {"Select * From t Where ItemName = N'X'", "Select * From t Where ItemName = 'X'"},
+        // comments go, block comments nested as the server nests them; what
+        // the translation adds at the end is never in a comment
+        {"Select Top 1 ItemID From t Order By ItemID -- the first", "Select ItemID From t Order By ItemID LIMIT 1"},
+        {"Select x /* a /* b */ , y -- */ From t", "Select x From t"},
+        {"Select 1 as x -- it's a comment\n, 2 as y", "Select 1 as x , 2 as y"},
         // texts compared with no column take the collation of text columns
         {"Select * From t Where isnull(Status,'') = '' and 'a' <> N'b '",
          "Select * From t Where ifnull(Status,'') = '' COLLATE TSQL_CI and 'a' <> 'b ' COLLATE TSQL_CI"},
@@ -110,6 +115,7 @@ TEST(Translator, RefusesWhatSQLiteWouldReadOtherwise)
         {"Select GetDate(", "Incorrect syntax near '('."},
         {"Select Convert(Int, x", "Incorrect syntax near 'x'."},
         {"Select x) From t", "Incorrect syntax near ')'."},
+        {"Select 1 /* a /* b */ From t", "Missing end comment mark '*/'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tsql);
