@@ -40,7 +40,7 @@ StatementShape LiftLiterals(const QString& statement);
 // LIKE pattern), which SQLite would prepare again at every new binding.
 QString WithLiteralsWritten(const QString& sql, const QString& statement, const StatementShape& shape,
                             const QSet<int>& dateParameters);
-// Translated SQL with each parameter ?n outside quotes replaced by
+// Translated SQL with each parameter ?n outside quotes and comments replaced by
 // replacement(n - 1), or kept where that gives nothing.
 QString WithParametersReplaced(const QString& sql, const std::function<std::optional<QString>(int)>& replacement);
 
