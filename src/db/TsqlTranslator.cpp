@@ -32,6 +32,21 @@ bool IsClauseWord(const Token& t)
 
 enum class ValueType { Unknown, Text, Number };
 
+// The tokens as SQLite reads them. SQLite's brackets hold no "]": a
+// bracketed name that holds one ([a]]b] names a]b) goes in backquotes,
+// where SQLite reads a doubled one as one.
+QString SqliteText(Tokens tokens)
+{
+    for (Token& t : tokens) {
+        if (t.kind != TokenKind::Bracketed || !t.text.startsWith(QLatin1Char('[')))
+            continue;
+        QString name = NameValue(t);
+        if (name.contains(QLatin1Char(']')))
+            t.text = QLatin1Char('`') + name.replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
+    }
+    return JoinTokens(tokens);
+}
+
 // Rewrites one statement's tokens into SQLite's dialect.
 class StatementRewriter {
 public:
@@ -54,10 +69,10 @@ public:
         BoundLikePatterns();
         if (plan_ == Plan::FirstRows) {
             const FirstRowsPlans plans = PlanForFirstRows(t_);
-            return {JoinTokens(plans.byOrder), JoinTokens(plans.byShortList), plans.listCount, dateTimeColumns_,
+            return {SqliteText(plans.byOrder), SqliteText(plans.byShortList), plans.listCount, dateTimeColumns_,
                     dateParameters_};
         }
-        return {JoinTokens(t_), {}, {}, dateTimeColumns_, dateParameters_};
+        return {SqliteText(std::move(t_)), {}, {}, dateTimeColumns_, dateParameters_};
     }
 
 private:

@@ -586,6 +586,9 @@ std::vector<StatementCase> Cases()
         {"block comment left open",
          "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'A' /* /* */ Where DocumentNumber = '1'", RequestsUnchanged(),
          "Missing end comment mark '*/'."},
+        // names and literals as the server reads them
+        {"bracketed name holding a closing bracket",
+         "Select ItemID As [a]]b] From INVENTORY..tbInvMaster Where ItemID = 'P0001'", Returns("a]b", {"P0001"})},
         // what SQLite would read otherwise than a server
         Refused("text run into a digit", "Update INVENTORY..tbInvWithdrawRequest Set VerifiedBy = 'CHECKED'2",
                 "Incorrect syntax near '2'."),

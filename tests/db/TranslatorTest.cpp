@@ -59,6 +59,8 @@ TEST(Translator, RewritesTheServerDialect)
          "Select A.X, (Select LastName From p Where EmployeeID = A.UserID LIMIT 1),A.Y From a A Order By A.X"},
         // Unicode literal prefix
         {"Select * From t Where ItemName = N'X'", "Select * From t Where ItemName = 'X'"},
+        // a bracketed name holding "]", which SQLite's brackets cannot hold
+        {"Select 1 As [a]]b], 2 As [c d] From t", "Select 1 As `a]b`, 2 As [c d] From t"},
         // comments go, block comments nested as the server nests them; what
         // the translation adds at the end is never in a comment
         {"Select Top 1 ItemID From t Order By ItemID -- the first", "Select ItemID From t Order By ItemID LIMIT 1"},
