@@ -1,5 +1,7 @@
 #include "db/TsqlRewrites.h"
 
+#include "db/DbError.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -30,6 +32,8 @@ void DropUnicodePrefixes(Tokens& t)
 {
     for (int i = 0; i + 1 < t.size(); ++i) {
         if (t[i].IsWord(QLatin1String("n")) && t[i + 1].kind == TokenKind::String && t[i + 1].leading.isEmpty()) {
+            if (i > 0 && t[i - 1].kind == TokenKind::String && t[i].leading.isEmpty())
+                throw DbError(IncorrectSyntaxNear(t[i + 1].parameter >= 0 ? QStringLiteral("?") : StringValue(t[i + 1].text)));
             t[i + 1].leading = t[i].leading;
             t.removeAt(i);
         }

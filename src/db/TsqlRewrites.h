@@ -14,7 +14,9 @@ namespace db {
 void DropComments(Tokens& tokens);
 
 // N'text' is a Unicode literal on the server; the targets' texts are Unicode
-// anyway.
+// anyway. Throws DbError, as the server's syntax error, for one right after
+// another literal ('a'N'b'): the server reads two literals there, which
+// the prefix dropped would join into one ('a''b', a text a'b).
 void DropUnicodePrefixes(Tokens& tokens);
 // "Delete t Where" and "Insert t (...)" leave out FROM and INTO.
 void AddMissingFromAndInto(Tokens& tokens);

@@ -230,6 +230,8 @@ QString SyntaxError(const QVector<Token>& tokens)
         if (t.kind == TokenKind::Number && i > 0
             && (tokens[i - 1].kind == TokenKind::String || tokens[i - 1].kind == TokenKind::Number))
             return IncorrectSyntaxNear(Shown(t));
+        if (t.kind == TokenKind::String && t.leading.isEmpty() && i > 0 && tokens[i - 1].kind == TokenKind::String)
+            return IncorrectSyntaxNear(Shown(t));
         if (t.IsPunct('('))
             ++depth;
         else if (t.IsPunct(')') && --depth < 0)

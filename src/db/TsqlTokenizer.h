@@ -92,7 +92,8 @@ QString IncorrectSyntaxNear(const QString& text);
 // when there is none. Those are: a quotation left unclosed (a run ending in a
 // doubled quote included), a block comment left unclosed, a parenthesis left unclosed or closing none
 // (rewrites rely on each having its pair), a literal run into a number
-// ('X'2, whose lifted marker would swallow the digit), and anything that
+// ('X'2, whose lifted marker would swallow the digit) or into another
+// literal (a lifted marker before N'b'), and anything that
 // SQLite takes for a parameter of its own (?, :name, $name, @name, #name),
 // which would be bound to a lifted value. In a shape, its markers must stand
 // in their order: one written into the statement itself is refused.

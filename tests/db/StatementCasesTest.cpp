@@ -589,6 +589,11 @@ std::vector<StatementCase> Cases()
         // names and literals as the server reads them
         {"bracketed name holding a closing bracket",
          "Select ItemID As [a]]b] From INVENTORY..tbInvMaster Where ItemID = 'P0001'", Returns("a]b", {"P0001"})},
+        {"unicode literal right after a literal",
+         "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'a'N'b' Where DocumentNumber = '1'", RequestsUnchanged(),
+         "Incorrect syntax near 'b'."},
+        {"unicode literal right after a literal, compared", "Select ItemID From INVENTORY..tbInvMaster Where N'P0'N'001' = ItemID",
+         RequestsUnchanged(), "Incorrect syntax near '001'."},
         // what SQLite would read otherwise than a server
         Refused("text run into a digit", "Update INVENTORY..tbInvWithdrawRequest Set VerifiedBy = 'CHECKED'2",
                 "Incorrect syntax near '2'."),

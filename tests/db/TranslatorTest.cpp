@@ -118,6 +118,9 @@ TEST(Translator, RefusesWhatSQLiteWouldReadOtherwise)
         {"Select Convert(Int, x", "Incorrect syntax near 'x'."},
         {"Select x) From t", "Incorrect syntax near ')'."},
         {"Select 1 /* a /* b */ From t", "Missing end comment mark '*/'."},
+        // two literals, which SQLite would read as one once the N is dropped
+        {"Update t Set Remarks = 'a'N'b'", "Incorrect syntax near 'b'."},
+        {"Select * From t Where N'a'N'b' = Remarks", "Incorrect syntax near 'b'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tsql);
