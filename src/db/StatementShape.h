@@ -23,7 +23,9 @@ struct LiftedLiteral {
 // prepared once, and run with the values bound.
 //
 // Literals elsewhere stay: function arguments (isnull(x,'') must still
-// match the index built on it), TOP counts, type lengths. Only SELECT,
+// match the index built on it), TOP counts, type lengths, numbers beside an
+// arithmetic operator (whether one is an int is part of what the arithmetic
+// means), and whatever stands in a comment. Only SELECT,
 // INSERT, UPDATE and DELETE statements are shaped; any other statement is
 // its own shape.
 struct StatementShape {
