@@ -5,6 +5,7 @@
 #include "db/ProcedureCall.h"
 #include "db/ServerSchema.h"
 #include "db/Quote.h"
+#include "db/TsqlExpressions.h"
 #include "db/TsqlRewrites.h"
 #include "db/TsqlTokenizer.h"
 #include "db/procedures/Procedures.h"
@@ -35,6 +36,7 @@ public:
         RewriteQualifiers();
         AddMissingFromAndInto(t_);
         MoveTopToLimit(t_);
+        ConvertTextOperands();
         RewriteFunctions();
         RewriteMaxOfInt();
         FoldNameSearch();
@@ -141,6 +143,42 @@ private:
     static bool IsFoldedColumn(const Token& t)
     {
         return t.IsWord(QLatin1String("ItemName")) || t.IsWord(QLatin1String("ItemDesc"));
+    }
+
+    // A text beside a number in arithmetic is converted to the number's type
+    // first, as the server converts it ('1' + 1 is 2): to an int by the
+    // schema's conversion, which refuses in the server's words, to a decimal
+    // or a float by a cast. The rest of the server's arithmetic is
+    // PostgreSQL's own: + of texts joins them (the schema's operator), and
+    // an int beyond the int range and a division by zero are refused (said
+    // in the server's words, PostgreSqlDialect::RefusalText).
+    void ConvertTextOperands()
+    {
+        const Expressions expressions(t_, Catalog::Instance());
+        TokenWraps wraps;
+        for (const Operation& o : expressions.Operations()) {
+            const OperationMeaning m = expressions.MeaningOf(o);
+            if (m.convertLeft != ValueType::Unknown)
+                Convert(wraps, o.leftBegin, o.op, m.convertLeft);
+            if (m.convertRight != ValueType::Unknown)
+                Convert(wraps, o.op + 1, o.rightEnd, m.convertRight);
+        }
+        wraps.Apply(t_);
+    }
+
+    // Written with ::, not CAST: RewriteFunctions would take a CAST for the
+    // program's own.
+    static void Convert(TokenWraps& wraps, int begin, int end, ValueType type)
+    {
+        const Token asText = MakeToken(TokenKind::Other, QStringLiteral("::text"));
+        if (type == ValueType::Int) {
+            wraps.Around(begin, end, {Word(QStringLiteral("tessary.tsql_int"), {}), Punct('('), Punct('(')},
+                         {Punct(')'), asText, Punct(')')});
+            return;
+        }
+        const QString target = type == ValueType::Float ? QStringLiteral("::double precision") : QStringLiteral("::numeric");
+        wraps.Around(begin, end, {Punct('('), Punct('(')},
+                     {Punct(')'), asText, Punct(')'), MakeToken(TokenKind::Other, target)});
     }
 
     // max(tsql_int(x)) of a text column x becomes

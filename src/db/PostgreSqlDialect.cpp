@@ -60,6 +60,13 @@ QString PostgreSqlDialect::RefusalText(const QString& message) const
         QString server;
     } kServerWords[] = {
         {QRegularExpression(QStringLiteral("^unterminated /\\* comment")), QStringLiteral("Missing end comment mark '*/'.")},
+        {QRegularExpression(QStringLiteral("^division by zero")), QStringLiteral("Divide by zero error encountered.")},
+        {QRegularExpression(QStringLiteral("^integer out of range")),
+         QStringLiteral("Arithmetic overflow error converting expression to data type int.")},
+        {QRegularExpression(QStringLiteral("^invalid input syntax for type numeric")),
+         QStringLiteral("Error converting data type varchar to numeric.")},
+        {QRegularExpression(QStringLiteral("^invalid input syntax for type double precision")),
+         QStringLiteral("Error converting data type varchar to float.")},
     };
     QString text = message;
     text.remove(kSeverity);

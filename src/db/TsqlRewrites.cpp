@@ -75,6 +75,51 @@ void MoveTopToLimit(Tokens& t)
     }
 }
 
+void TokenWraps::Around(int begin, int end, Tokens before, Tokens after)
+{
+    wraps_.push_back({begin, end, std::move(before), std::move(after)});
+}
+
+void TokenWraps::Apply(Tokens& tokens) const
+{
+    if (wraps_.isEmpty())
+        return;
+    // At each place: the wraps that close there, innermost first, then those
+    // that open there, outermost first.
+    QVector<QVector<int>> opening(tokens.size() + 1);
+    QVector<QVector<int>> closing(tokens.size() + 1);
+    for (int k = 0; k < wraps_.size(); ++k) {
+        opening[wraps_[k].begin] << k;
+        closing[wraps_[k].end] << k;
+    }
+    const auto outerFirst = [this](int a, int b) {
+        return wraps_[a].end != wraps_[b].end ? wraps_[a].end > wraps_[b].end : a > b;
+    };
+    const auto innerFirst = [this](int a, int b) {
+        return wraps_[a].begin != wraps_[b].begin ? wraps_[a].begin > wraps_[b].begin : a < b;
+    };
+    Tokens wrapped;
+    wrapped.reserve(tokens.size() + 4 * wraps_.size());
+    for (int i = 0; i <= tokens.size(); ++i) {
+        std::sort(closing[i].begin(), closing[i].end(), innerFirst);
+        for (int k : std::as_const(closing[i]))
+            wrapped << wraps_[k].after;
+        if (i == tokens.size())
+            break;
+        Token token = tokens[i];
+        std::sort(opening[i].begin(), opening[i].end(), outerFirst);
+        for (int k : std::as_const(opening[i])) {
+            for (Token t : wraps_[k].before) {
+                t.leading = token.leading;
+                token.leading.clear();
+                wrapped << t;
+            }
+        }
+        wrapped << token;
+    }
+    tokens = std::move(wrapped);
+}
+
 int QualifierLength(const Tokens& t, int i)
 {
     const auto dot = [&](int k) { return k < t.size() && t[k].IsPunct('.') && t[k].leading.isEmpty(); };

@@ -24,6 +24,27 @@ void AddMissingFromAndInto(Tokens& tokens);
 // limit placed at the end of the select that TOP belongs to.
 void MoveTopToLimit(Tokens& tokens);
 
+// Tokens put around ranges of a token stream, all at once, so that the
+// places found before any of them was put stay where they were.
+class TokenWraps {
+public:
+    // Puts `before` and `after` around the tokens [begin, end); of two wraps
+    // around the same tokens, the one added later goes outside.
+    void Around(int begin, int end, Tokens before, Tokens after);
+    // The first opening token takes the blanks before the wrapped tokens;
+    // the others, and the wrapped tokens, go without.
+    void Apply(Tokens& tokens) const;
+
+private:
+    struct Wrap {
+        int begin;
+        int end;
+        Tokens before;
+        Tokens after;
+    };
+    QVector<Wrap> wraps_;
+};
+
 // How many tokens qualify the table name that follows them at `i`:
 // 3 for db..t, 4 for db.owner.t, 2 for dbo.t; 0 when none starts there. The
 // database, when named, is the token at `i`.

@@ -316,6 +316,21 @@ QString Supervisor(const char* id, const char* password)
 }
 
 const QString kConversionFailed = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.");
+const QString kIntOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type int.");
+const QString kDivideByZero = QStringLiteral("Divide by zero error encountered.");
+
+// "Select <expression> As V" gives `value`.
+StatementCase Computes(const char* name, const char* expression, const char* value)
+{
+    return {name, QStringLiteral("Select %1 As V").arg(QLatin1String(expression)), Returns("V", {value})};
+}
+
+// The statement is refused in the server's words on every backend, and
+// nothing changes.
+StatementCase Rejected(const char* name, const char* statement, const QString& error)
+{
+    return {name, QString::fromLatin1(statement), RequestsUnchanged(), error};
+}
 
 std::vector<StatementCase> Cases()
 {
@@ -586,6 +601,26 @@ std::vector<StatementCase> Cases()
         {"block comment left open",
          "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'A' /* /* */ Where DocumentNumber = '1'", RequestsUnchanged(),
          "Missing end comment mark '*/'."},
+        // arithmetic as the server does it: + joins two texts and adds
+        // anything else, a text converted to the number beside it
+        Computes("text beside an int", "'1' + 1", "2"),
+        Computes("two texts", "'1' + 'a'", "1a"),
+        Computes("text beside a decimal", "'1.5' + 1.0", "2.5"),
+        Rejected("text that is no number beside an int", "Select 'a' + 1", kConversionFailed.arg("a")),
+        Rejected("decimal text beside an int", "Select Quantity From INVENTORY..tbInvWithdrawRequest Where '1.5' + 1 = Quantity",
+                 kConversionFailed.arg("1.5")),
+        // an int result beyond the int range; a literal beyond it is a decimal
+        Rejected("int literals beyond the int range", "Select 2147483647 + 1", kIntOverflow),
+        Rejected("int column beyond the int range",
+                 "Select Packing + 2147483647 From INVENTORY..tbInvMaster Where ItemID = 'P0001' and Packing > 0", kIntOverflow),
+        Computes("decimal literal above the int range", "2147483648 + 1", "2147483649"),
+        // division and modulo by zero; NULL divided by it is NULL
+        Rejected("division by zero", "Select 1/0", kDivideByZero),
+        Rejected("modulo by zero", "Select ItemID From INVENTORY..tbInvMaster Where Packing % 0 = 1", kDivideByZero),
+        {"column divided by zero",
+         "Update INVENTORY..tbInvWithdrawRequest Set Quantity = Quantity / 0",
+         Stored("Select Quantity From INVENTORY..tbInvWithdrawRequest Where DocumentNumber = '1'", {"1", "1"}), kDivideByZero},
+        Computes("null divided by zero", "NULL / 0", "NULL"),
         // names and literals as the server reads them
         {"bracketed name holding a closing bracket",
          "Select ItemID As [a]]b] From INVENTORY..tbInvMaster Where ItemID = 'P0001'", Returns("a]b", {"P0001"})},

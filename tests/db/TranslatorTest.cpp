@@ -44,11 +44,12 @@ TEST(Translator, RewritesTheServerDialect)
         // functions
         {"Update t Set ProcessDate = getdate()", "Update t Set ProcessDate = datetime('now','localtime')"},
         {"Select isnull(Status,'') From t", "Select ifnull(Status,'') From t"},
-        {"Select SubString(s,1,PatIndex('%.%',s) -1) From t", "Select substr(s,1,tsql_patindex('%.%',s) -1) From t"},
+        {"Select SubString(s,1,PatIndex('%.%',s) -1) From t", "Select substr(s,1,tsql_int_result(tsql_patindex('%.%',s) -1)) From t"},
         {"Select Replace(itemid,'P','') From t", "Select tsql_replace(itemid,'P','') From t"},
-        {"Select (max(Cast(DocumentNumber as int)) + 1) as DocNum From t", "Select (tsql_int(max(tsql_int_key(DocumentNumber))) + 1) as DocNum From t"},
+        {"Select (max(Cast(DocumentNumber as int)) + 1) as DocNum From t",
+         "Select (tsql_int_result(tsql_int(max(tsql_int_key(DocumentNumber))) + 1)) as DocNum From t"},
         {"Select Convert( VarChar(4),Max( Convert(Integer,LocationID ) ) + 1 ) As N From t",
-         "Select tsql_varchar(tsql_int( max(tsql_int_key(LocationID)) ) + 1,4) As N From t"},
+         "Select tsql_varchar(tsql_int_result(tsql_int( max(tsql_int_key(LocationID)) ) + 1),4) As N From t"},
         {"Select Convert(Int, x), Cast(y as varchar(3)), Convert(varchar, z) From t",
          "Select tsql_int(x), tsql_varchar(y,3), tsql_varchar(z) From t"},
         {"Select Cast(x as float) From t", "Select CAST(x AS REAL) From t"},
@@ -137,20 +138,36 @@ TEST(Translator, RefusesWhatSQLiteWouldReadOtherwise)
               "Select * From t Where a = '? :x $x @x #x (' and b = 2");
 }
 
-TEST(Translator, PlusJoinsTextAndAddsNumbers)
+// + joins two texts; a text beside a number is converted to it; two ints
+// give an int, refused beyond the int range; a division by what may be zero
+// is refused when it is. Types come from literals, the catalog (Packing is
+// an int, OnHand a float, ListCost money) and the functions that give them.
+TEST(Translator, ArithmeticHasTheServersMeaning)
 {
     const TranslationCase cases[] = {
         {"Select LastName + ', ' + FirstName From p", "Select LastName || ', ' || FirstName From p"},
         {"Select A.ItemName + ' ' + A.ItemDesc From m A", "Select A.ItemName || ' ' || A.ItemDesc From m A"},
-        {"Select Packing + 1, Max(Packing) + OnHand From m", "Select Packing + 1, Max(Packing) + OnHand From m"},
-        {"Select Convert(VarChar(4), Packing) + Packing From m", "Select tsql_varchar(Packing,4) || Packing From m"},
         {"Select Cast(Packing as varchar(9)) + 'x' From m", "Select tsql_varchar(Packing,9) || 'x' From m"},
         {"Select isnull(ItemName,'') + SubString(ItemDesc,1,2) From m", "Select ifnull(ItemName,'') || substr(ItemDesc,1,2) From m"},
-        {"Select Replace(ItemID,'P','') + 1 From m", "Select tsql_replace(ItemID,'P','') || 1 From m"},
         {"Select (Select Top 1 ItemName From m) + 'x' From m", "Select (Select ItemName From m LIMIT 1) || 'x' From m"},
         {"Select Case When VAT = 1 Then 'A' Else 'B' End + 'x' From m", "Select Case When VAT = 1 Then 'A' Else 'B' End || 'x' From m"},
-        {"Select (Packing * 2) + 1, 1 + 2 + 3 From m", "Select (Packing * 2) + 1, 1 + 2 + 3 From m"},
+        // || binds more tightly than SQLite's arithmetic
+        {"Select 'a' + x * y, x - y + 'a' From m", "Select 'a' || (x * y), (x - y) || 'a' From m"},
+        // a text beside a number is converted to the number's type
+        {"Select '1' + 1, '1' + 1.5, OnHand * '2', Replace(ItemID,'P','') + 1 From m",
+         "Select tsql_int_result(tsql_int('1') + 1), tsql_decimal('1') + 1.5, OnHand * tsql_float('2'), "
+         "tsql_int_result(tsql_int(tsql_replace(ItemID,'P','')) + 1) From m"},
+        {"Select Convert(VarChar(4), Packing) + Packing From m", "Select tsql_int_result(tsql_int(tsql_varchar(Packing,4)) + Packing) From m"},
+        // ints: literals up to 2147483647 and int columns, not decimals, floats or money
+        {"Select (Packing * 2) + 1, 1 + 2 + 3 From m",
+         "Select tsql_int_result((tsql_int_result(Packing * 2)) + 1), tsql_int_result(tsql_int_result(1 + 2) + 3) From m"},
+        {"Select 2147483648 + 1, Packing + 1.0, Max(Packing) + OnHand, ListCost - 1, -Packing * x From m",
+         "Select 2147483648 + 1, Packing + 1.0, Max(Packing) + OnHand, ListCost - 1, -Packing * x From m"},
         {"Select x From m Where Packing = +1", "Select x From m Where Packing = +1"},
+        // division and modulo by anything but a literal other than 0
+        {"Select OnHand / 0, OnHand / 2, OnHand % Packing, Packing / Packing From m",
+         "Select tsql_divide(OnHand, 0), OnHand / 2, tsql_modulo(OnHand, Packing), tsql_int_result(tsql_divide(Packing, Packing)) From m"},
+        {"Update m Set OnHand = OnHand / (x - 1) * 2", "Update m Set OnHand = tsql_divide(OnHand, (x - 1)) * 2"},
     };
     for (const TranslationCase& c : cases)
         EXPECT_EQ(Translated(c.tsql).toStdString(), c.sqlite) << c.tsql;
