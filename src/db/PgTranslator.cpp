@@ -1,6 +1,7 @@
 #include "db/PgTranslator.h"
 
 #include "db/Catalog.h"
+#include "db/DateTimeText.h"
 #include "db/DbError.h"
 #include "db/ProcedureCall.h"
 #include "db/ServerSchema.h"
@@ -36,6 +37,7 @@ public:
         RewriteQualifiers();
         AddMissingFromAndInto(t_);
         MoveTopToLimit(t_);
+        RewriteDateTexts();
         ConvertTextOperands();
         RewriteFunctions();
         RewriteMaxOfInt();
@@ -143,6 +145,21 @@ private:
     static bool IsFoldedColumn(const Token& t)
     {
         return t.IsWord(QLatin1String("ItemName")) || t.IsWord(QLatin1String("ItemDesc"));
+    }
+
+    // A date text that goes to a date-time column, or is compared with one,
+    // is read as the server reads it and written in the form PostgreSQL
+    // reads alike (PostgreSQL would take 23:59:60 for the next minute, and
+    // an empty text for no date-time at all); a text that is no date-time is
+    // refused in the server's words.
+    void RewriteDateTexts()
+    {
+        for (const int i : DateTimeTexts(t_, Catalog::Instance())) {
+            const DateTimeReading date = ReadDateTime(StringValue(t_[i].text));
+            if (!date.value)
+                throw DbError(date.refusal);
+            t_[i].text = Quote(QString::fromLatin1(date.value->Iso(true)));
+        }
     }
 
     // A text beside a number in arithmetic is converted to the number's type

@@ -1,11 +1,9 @@
 #include "db/StatementShape.h"
 
-#include "base/Texts.h"
-#include "db/EmbeddedFormat.h"
+#include "db/DateTimeText.h"
 #include "db/Quote.h"
 #include "db/TsqlTokenizer.h"
 
-#include <QDateTime>
 
 namespace db {
 
@@ -209,8 +207,8 @@ QString LiteralText(const QString& statement, const LiftedLiteral& literal, bool
     const QString text = statement.mid(literal.begin, literal.length);
     if (!isDateTime)
         return text;
-    const std::optional<QDateTime> date = base::ParseDateTime(StringValue(text));
-    return date ? Quote(QString::fromLatin1(StoredDateTime(*date))) : text;
+    const DateTimeReading date = ReadDateTime(StringValue(text));
+    return date.value ? Quote(QString::fromLatin1(date.value->Iso(false))) : text;
 }
 
 } // namespace

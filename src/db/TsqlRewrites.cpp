@@ -120,6 +120,57 @@ void TokenWraps::Apply(Tokens& tokens) const
     tokens = std::move(wrapped);
 }
 
+namespace {
+
+// The values of INSERT INTO t (columns) VALUES (values) that go to date-time
+// columns.
+void InsertedDateTimes(const Tokens& t, const Catalog& catalog, QVector<int>& texts)
+{
+    if (t.size() < 4 || !t[0].IsWord(QLatin1String("insert")) || !t[1].IsWord(QLatin1String("into")) || !t[2].IsName())
+        return;
+    int name = 2;
+    while (name + 2 < t.size() && t[name + 1].IsPunct('.'))
+        name += t[name + 2].IsPunct('.') ? 1 : 2;
+    const TableDef* table = t[name].IsName() ? catalog.FindTable(NameValue(t[name])) : nullptr;
+    const int open = name + 1;
+    if (!table || open >= t.size() || !t[open].IsPunct('('))
+        return;
+    const int columnsEnd = MatchingClose(t, open);
+    if (columnsEnd + 2 >= t.size() || !t[columnsEnd + 1].IsWord(QLatin1String("values")) || !t[columnsEnd + 2].IsPunct('('))
+        return;
+    const int valuesOpen = columnsEnd + 2;
+    const auto columns = SplitAtCommas(t, open + 1, columnsEnd);
+    const auto values = SplitAtCommas(t, valuesOpen + 1, MatchingClose(t, valuesOpen));
+    for (int k = 0; k < columns.size() && k < values.size(); ++k) {
+        const auto [columnBegin, columnEnd] = columns[k];
+        const auto [valueBegin, valueEnd] = values[k];
+        if (columnEnd - columnBegin != 1 || valueEnd - valueBegin != 1 || t[valueBegin].kind != TokenKind::String)
+            continue;
+        const ColumnDef* column = table->FindColumn(NameValue(t[columnBegin]));
+        if (column && column->type == ColumnType::DateTime)
+            texts << valueBegin;
+    }
+}
+
+} // namespace
+
+QVector<int> DateTimeTexts(const Tokens& t, const Catalog& catalog)
+{
+    QVector<int> texts;
+    InsertedDateTimes(t, catalog, texts);
+    const auto isDateTimeName = [&](int i) {
+        return t[i].IsName() && !(i + 1 < t.size() && t[i + 1].IsPunct('(')) && catalog.IsDateTimeColumn(NameValue(t[i]));
+    };
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].kind != TokenKind::String || texts.contains(i))
+            continue;
+        if ((i >= 2 && IsComparison(t[i - 1]) && isDateTimeName(i - 2))
+            || (i + 2 < t.size() && IsComparison(t[i + 1]) && isDateTimeName(i + 2)))
+            texts << i;
+    }
+    return texts;
+}
+
 int QualifierLength(const Tokens& t, int i)
 {
     const auto dot = [&](int k) { return k < t.size() && t[k].IsPunct('.') && t[k].leading.isEmpty(); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Catalog.h"
 #include "db/TsqlTokenizer.h"
 
 #include <optional>
@@ -44,6 +45,12 @@ private:
     };
     QVector<Wrap> wraps_;
 };
+
+// Where literal texts meet a date-time column of the catalog, to be read as
+// date-times there: the values that an INSERT INTO t (columns) VALUES
+// (values) gives one, and the texts compared with one or set to one
+// (col op 'text', 'text' op col). Table names may be qualified.
+QVector<int> DateTimeTexts(const Tokens& tokens, const Catalog& catalog);
 
 // How many tokens qualify the table name that follows them at `i`:
 // 3 for db..t, 4 for db.owner.t, 2 for dbo.t; 0 when none starts there. The

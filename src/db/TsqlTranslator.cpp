@@ -1,16 +1,13 @@
 #include "db/TsqlTranslator.h"
 
-#include "base/Texts.h"
+#include "db/DateTimeText.h"
 #include "db/DbError.h"
-#include "db/EmbeddedFormat.h"
 #include "db/FirstRowsPlan.h"
 #include "db/Quote.h"
 #include "db/TsqlExpressions.h"
 #include "db/TsqlFunctions.h"
 #include "db/TsqlRewrites.h"
 #include "db/TsqlTokenizer.h"
-
-#include <QDateTime>
 
 namespace db {
 
@@ -48,8 +45,7 @@ public:
         StripQualifiers();
         AddMissingFromAndInto(t_);
         MoveTopToLimit(t_);
-        RewriteInsertDates();
-        RewriteComparedDates();
+        RewriteDateTexts();
         RewriteArithmetic();
         RewriteFunctions();
         RewriteMaxOfInt();
@@ -75,61 +71,21 @@ private:
         }
     }
 
-    // INSERT INTO t (columns) VALUES (values): a date text that goes to a
-    // date-time column is stored in the sortable form.
-    void RewriteInsertDates()
+    // A date text that goes to a date-time column, or is compared with one,
+    // is stored and compared in the sortable form; a text that is no
+    // date-time is refused as the server refuses the conversion.
+    void RewriteDateTexts()
     {
-        if (t_.size() < 4 || !t_[0].IsWord(QLatin1String("insert")) || !t_[1].IsWord(QLatin1String("into")) || !t_[2].IsName())
-            return;
-        const TableDef* table = catalog_.FindTable(NameValue(t_[2]));
-        if (!table || t_.size() < 5 || !t_[3].IsPunct('('))
-            return;
-        const int columnsEnd = MatchingClose(t_, 3);
-        if (columnsEnd + 2 >= t_.size() || !t_[columnsEnd + 1].IsWord(QLatin1String("values")) || !t_[columnsEnd + 2].IsPunct('('))
-            return;
-        const int valuesOpen = columnsEnd + 2;
-        const auto columns = SplitAtCommas(t_, 4, columnsEnd);
-        const auto values = SplitAtCommas(t_, valuesOpen + 1, MatchingClose(t_, valuesOpen));
-        for (int k = 0; k < columns.size() && k < values.size(); ++k) {
-            const auto [columnBegin, columnEnd] = columns[k];
-            const auto [valueBegin, valueEnd] = values[k];
-            if (columnEnd - columnBegin != 1 || valueEnd - valueBegin != 1)
+        for (const int i : DateTimeTexts(t_, catalog_)) {
+            if (t_[i].parameter >= 0) {
+                dateParameters_.insert(t_[i].parameter);
                 continue;
-            const ColumnDef* column = table->FindColumn(NameValue(t_[columnBegin]));
-            if (column && column->type == ColumnType::DateTime)
-                RewriteDateLiteral(valueBegin);
+            }
+            const DateTimeReading date = ReadDateTime(StringValue(t_[i].text));
+            if (!date.value)
+                throw DbError(date.refusal);
+            t_[i].text = Quote(QString::fromLatin1(date.value->Iso(false)));
         }
-    }
-
-    // col op 'text' and 'text' op col with a date-time column (SET col = 'text' too).
-    void RewriteComparedDates()
-    {
-        for (int i = 0; i < t_.size(); ++i) {
-            if (t_[i].kind != TokenKind::String)
-                continue;
-            const bool columnBefore = i >= 2 && IsComparison(t_[i - 1]) && IsDateTimeName(i - 2);
-            const bool columnAfter = i + 2 < t_.size() && IsComparison(t_[i + 1]) && IsDateTimeName(i + 2);
-            if (columnBefore || columnAfter)
-                RewriteDateLiteral(i);
-        }
-    }
-
-    bool IsDateTimeName(int i) const
-    {
-        return t_[i].IsName() && !(i + 1 < t_.size() && t_[i + 1].IsPunct('(')) && catalog_.IsDateTimeColumn(NameValue(t_[i]));
-    }
-
-    void RewriteDateLiteral(int i)
-    {
-        if (t_[i].kind != TokenKind::String)
-            return;
-        if (t_[i].parameter >= 0) {
-            dateParameters_.insert(t_[i].parameter);
-            return;
-        }
-        const std::optional<QDateTime> value = base::ParseDateTime(StringValue(t_[i].text));
-        if (value)
-            t_[i].text = Quote(QString::fromLatin1(StoredDateTime(*value)));
     }
 
     // + - * / % with the server's meaning (see OperationMeaning): + of texts

@@ -182,11 +182,53 @@ TEST(Translator, DateTextIsStoredSortableOnlyForDateTimeColumns)
          "Update t Set VerifiedDate = '2025-12-31 00:00:00', Remarks = '12/31/2025 12:00:00 AM'"},
         {"Select * From t A Where A.TransDate >= '01/02/2026 12:30:00 PM' and '01/02/2026 01:00:00 AM' < ProcessDate",
          "Select * From t A Where A.TransDate >= '2026-01-02 12:30:00' and '2026-01-02 01:00:00' < ProcessDate"},
-        // a text that is no date goes to SQLite as it is
-        {"Select * From t Where TransDate = 'tomorrow'", "Select * From t Where TransDate = 'tomorrow'"},
     };
     for (const TranslationCase& c : cases)
         EXPECT_EQ(Translated(c.tsql).toStdString(), c.sqlite) << c.tsql;
+}
+
+// A text meeting a date-time column is read as the server reads it (month
+// first): stored in the sortable form, or refused as the server refuses it.
+TEST(Translator, DateTextsReadAsTheServerReadsThem)
+{
+    const QString outOfRange =
+        "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
+    const QString noDateTime = "Conversion failed when converting date and/or time from character string.";
+    const struct {
+        const char* text;
+        QString stored;  // or the refusal
+    } cases[] = {
+        {"03/07/2026 02:05:09 PM", "2026-03-07 14:05:09"},
+        {"3/7/2026", "2026-03-07 00:00:00"},
+        {"3-7-26 2PM", "2026-03-07 14:00:00"},
+        {"12.31.49 23:59", "2049-12-31 23:59:00"},
+        {" 2026-03-07T14:05:09.5 ", "2026-03-07 14:05:09"},
+        {"2026/3/7 12:00 am", "2026-03-07 00:00:00"},
+        {"20240229", "2024-02-29 00:00:00"},
+        {"14:30", "1900-01-01 14:30:00"},
+        {"", "1900-01-01 00:00:00"},
+        {"02/30/2026", outOfRange},
+        {"20230229", outOfRange},
+        {"13/01/2026", outOfRange},
+        {"01/01/1752", outOfRange},
+        {"9999-12-31 23:59:60", noDateTime},
+        {"03/07/2026 24:00", noDateTime},
+        {"03/07/2026 13:00 PM", noDateTime},
+        {"2026-03-07T", noDateTime},
+        {"03/07/2026T14:00", noDateTime},
+        {"tomorrow", noDateTime},
+        {"March 7 2026", noDateTime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TsqlTranslator translator;
+        try {
+            const QString sql = translator.Translate(QStringLiteral("Update t Set VerifiedDate = '%1'").arg(c.text)).sql;
+            EXPECT_EQ(sql.toStdString(), QStringLiteral("Update t Set VerifiedDate = '%1'").arg(c.stored).toStdString());
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Description().toStdString(), c.stored.toStdString());
+        }
+    }
 }
 
 TEST(Translator, GetDateAliasIsADateTimeColumnAndCacheKeepsTranslation)
