@@ -1,5 +1,7 @@
 #include "db/TsqlFunctions.h"
 
+#include "db/EmbeddedFormat.h"
+
 #include <QByteArray>
 #include <QVariant>
 #include <algorithm>
@@ -262,6 +264,16 @@ void IntResultFunction(sqlite3_context* context, int, sqlite3_value** argv)
         }
     }
     sqlite3_result_value(context, argv[0]);
+}
+
+void StoredDateTimeFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int(context, IsStoredDateTime(QByteArrayView(text, sqlite3_value_bytes(argv[0]))) ? 1 : 0);
 }
 
 // Text of a number as the server writes it into a varchar: whole numbers
@@ -688,6 +700,7 @@ void RegisterSqliteFunctions(sqlite3* handle)
     RegisterRefusing(handle, kDivideFunction, 2, DivisionFunction<false>);
     RegisterRefusing(handle, kModuloFunction, 2, DivisionFunction<true>);
     RegisterRefusing(handle, kIntResultFunction, 1, IntResultFunction);
+    Register(handle, kStoredDateTimeFunction, 1, StoredDateTimeFunction);
     Register(handle, kLikeLowFunction, 1, LikeLowFunction);
     Register(handle, kLikeHighFunction, 1, LikeHighFunction);
     Register(handle, kLikeExactFunction, 1, LikeExactFunction);

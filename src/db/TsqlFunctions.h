@@ -24,6 +24,9 @@ inline constexpr char kFloatFunction[] = "tsql_float";        // tsql_float(x)
 inline constexpr char kDivideFunction[] = "tsql_divide";      // tsql_divide(x, y)
 inline constexpr char kModuloFunction[] = "tsql_modulo";      // tsql_modulo(x, y)
 inline constexpr char kIntResultFunction[] = "tsql_int_result";  // tsql_int_result(x)
+// tsql_is_stored_datetime(x): 1 when x is a text in the stored form of a
+// date-time (IsStoredDateTime), else 0.
+inline constexpr char kStoredDateTimeFunction[] = "tsql_is_stored_datetime";
 // The bounds of the range of texts that every match of a LIKE pattern lies
 // in, by the pattern's fixed start: tsql_like_low(pattern) <= text <
 // tsql_like_high(pattern) under kTextCollation (a start of nothing bounds
