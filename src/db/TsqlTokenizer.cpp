@@ -69,7 +69,7 @@ int NumberLength(const QString& text, int start)
     return i - start;
 }
 
-int CommentLength(const QString& text, int start, bool* closed)
+int CommentRunLength(const QString& text, int start, bool* closed)
 {
     if (start + 1 >= text.size())
         return 0;
@@ -101,16 +101,6 @@ int CommentLength(const QString& text, int start, bool* closed)
     if (closed)
         *closed = depth == 0;
     return i - start;
-}
-
-int InertLength(const QString& text, int start)
-{
-    const QChar c = text[start];
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-        return QuotedLength(text, start, c);
-    if (c == QLatin1Char('['))
-        return QuotedLength(text, start, QLatin1Char(']'));
-    return CommentLength(text, start);
 }
 
 QVector<Token> Tokenize(const QString& text, TokenizeMode mode)

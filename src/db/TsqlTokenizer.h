@@ -72,16 +72,32 @@ inline bool IsWordChar(QChar c)
 int QuotedLength(const QString& text, int start, QChar close, bool* closed = nullptr);
 // Length of the number starting at `start`: digits, one point, an exponent.
 int NumberLength(const QString& text, int start);
-// Length of the comment starting at `start`, 0 when none starts there: a
+// Length of the comment starting at `start`, which starts with - or /: a
 // line comment (-- up to the line's end) or a block comment (/* up to its
 // */, nested as the server nests them: in /* a /* b */ c */ the first */
-// closes the inner one). An unclosed block comment takes the rest of the
-// text; *closed, when given, tells which it was.
-int CommentLength(const QString& text, int start, bool* closed = nullptr);
+// closes the inner one); 0 when none starts there. An unclosed block
+// comment takes the rest of the text; *closed, when given, tells which it
+// was.
+int CommentRunLength(const QString& text, int start, bool* closed = nullptr);
+// The same at any character. Inline, the first character tested first:
+// the scans of every statement ask it of each character.
+inline int CommentLength(const QString& text, int start, bool* closed = nullptr)
+{
+    const QChar c = text[start];
+    return c == QLatin1Char('-') || c == QLatin1Char('/') ? CommentRunLength(text, start, closed) : 0;
+}
 // Length of what a scan of a statement's text for its markers passes over
 // whole at `start`: a quoted text or name, or a comment; 0 when none
 // starts there.
-int InertLength(const QString& text, int start);
+inline int InertLength(const QString& text, int start)
+{
+    const QChar c = text[start];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        return QuotedLength(text, start, c);
+    if (c == QLatin1Char('['))
+        return QuotedLength(text, start, QLatin1Char(']'));
+    return CommentLength(text, start);
+}
 
 QString JoinTokens(const QVector<Token>& tokens);
 

@@ -9,6 +9,8 @@
 #include "db/TsqlRewrites.h"
 #include "db/TsqlTokenizer.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -20,16 +22,19 @@ constexpr int kCacheLimit = 4000;
 // The tokens as SQLite reads them. SQLite's brackets hold no "]": a
 // bracketed name that holds one ([a]]b] names a]b) goes in backquotes,
 // where SQLite reads a doubled one as one.
-QString SqliteText(Tokens tokens)
+QString SqliteText(const Tokens& tokens)
 {
-    for (Token& t : tokens) {
-        if (t.kind != TokenKind::Bracketed || !t.text.startsWith(QLatin1Char('[')))
-            continue;
-        QString name = NameValue(t);
-        if (name.contains(QLatin1Char(']')))
-            t.text = QLatin1Char('`') + name.replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
-    }
-    return JoinTokens(tokens);
+    const auto holdsBracket = [](const Token& t) {
+        return t.kind == TokenKind::Bracketed && t.text.startsWith(QLatin1Char('['))
+               && t.text.indexOf(QLatin1Char(']')) < t.text.size() - 1;
+    };
+    if (std::none_of(tokens.cbegin(), tokens.cend(), holdsBracket))
+        return JoinTokens(tokens);
+    Tokens quoted = tokens;
+    for (Token& t : quoted)
+        if (holdsBracket(t))
+            t.text = QLatin1Char('`') + NameValue(t).replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
+    return JoinTokens(quoted);
 }
 
 // Rewrites one statement's tokens into SQLite's dialect.
@@ -56,7 +61,7 @@ public:
             return {SqliteText(plans.byOrder), SqliteText(plans.byShortList), plans.listCount, dateTimeColumns_,
                     dateParameters_};
         }
-        return {SqliteText(std::move(t_)), {}, {}, dateTimeColumns_, dateParameters_};
+        return {SqliteText(t_), {}, {}, dateTimeColumns_, dateParameters_};
     }
 
 private:
