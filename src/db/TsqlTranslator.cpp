@@ -98,8 +98,9 @@ private:
     // an operand holding arithmetic goes in parentheses); a text beside a
     // number is converted as the server converts it; an int result beyond
     // the int range and a division by zero are refused, where SQLite would
-    // give a larger number or NULL. Statements without arithmetic are left
-    // as they are: nothing of this costs them a call per row.
+    // give a larger number or NULL; % of other than ints is the remainder.
+    // Statements without arithmetic are left as they are: nothing of this
+    // costs them a call per row.
     void RewriteArithmetic()
     {
         const Expressions expressions(t_, catalog_);
@@ -122,8 +123,10 @@ private:
                 wraps.Around(o.leftBegin, o.op, Call(ConversionFunction(m.convertLeft)), {Punct(')')});
             if (m.convertRight != ValueType::Unknown)
                 wraps.Around(o.op + 1, o.rightEnd, Call(ConversionFunction(m.convertRight)), {Punct(')')});
-            if (m.mayDivideByZero) {
-                const bool modulo = t_[o.op].text == QLatin1String("%");
+            // SQLite's % takes the whole parts of reals (7.5 % 2 is 1), the
+            // server's gives the remainder (1.5).
+            const bool modulo = t_[o.op].text == QLatin1String("%");
+            if (m.mayDivideByZero || (modulo && !m.intResult)) {
                 t_[o.op] = MakeToken(TokenKind::Punct, QStringLiteral(","));
                 wraps.Around(o.leftBegin, o.rightEnd, Call(modulo ? tsql::kModuloFunction : tsql::kDivideFunction),
                              {Punct(')')});

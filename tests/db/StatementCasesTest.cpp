@@ -621,6 +621,7 @@ std::vector<StatementCase> Cases()
          "Update INVENTORY..tbInvWithdrawRequest Set Quantity = Quantity / 0",
          Stored("Select Quantity From INVENTORY..tbInvWithdrawRequest Where DocumentNumber = '1'", {"1", "1"}), kDivideByZero},
         Computes("null divided by zero", "NULL / 0", "NULL"),
+        Computes("remainder of a decimal", "7.5 % 2", "1.5"),
         // texts read as date-times as the server reads them, month first
         Rejected("impossible date written to a date-time column",
                  "Update INVENTORY..tbInvWithdrawRequest Set VerifiedDate = '02/30/2026' Where DocumentNumber = '1'",

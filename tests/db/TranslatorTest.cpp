@@ -167,6 +167,8 @@ TEST(Translator, ArithmeticHasTheServersMeaning)
         // division and modulo by anything but a literal other than 0
         {"Select OnHand / 0, OnHand / 2, OnHand % Packing, Packing / Packing From m",
          "Select tsql_divide(OnHand, 0), OnHand / 2, tsql_modulo(OnHand, Packing), tsql_int_result(tsql_divide(Packing, Packing)) From m"},
+        // the remainder of other than ints, which SQLite's % would take of their whole parts
+        {"Select Packing % 2, OnHand % 2 From m", "Select tsql_int_result(Packing % 2), tsql_modulo(OnHand, 2) From m"},
         {"Update m Set OnHand = OnHand / (x - 1) * 2", "Update m Set OnHand = tsql_divide(OnHand, (x - 1)) * 2"},
     };
     for (const TranslationCase& c : cases)
