@@ -55,7 +55,7 @@ const QString kNumbering = QStringLiteral(
 // A statement with its values apart (one for each `?`), or none.
 struct Query {
     QString text;
-    QVariantList values;
+    QVariantList values = {};
 };
 using Statement = std::function<Query(int variant)>;
 

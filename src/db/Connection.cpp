@@ -162,8 +162,8 @@ QString WithValueMarkersReplaced(const QString& statement, qsizetype count,
     int copied = 0;
     for (int i = 0; i < statement.size();) {
         const QChar c = statement[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            i += QuotedLength(statement, i, c == QLatin1Char('[') ? QLatin1Char(']') : c);
+        if (const int inert = InertLength(statement, i)) {
+            i += inert;
         } else if (c == QLatin1Char('?')) {
             if (next >= count)
                 throw DbError(QStringLiteral("The statement has more value markers than values: %1").arg(statement));

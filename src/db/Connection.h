@@ -98,7 +98,7 @@ private:
 // the markers and the values do not pair up, or for a value of a type that
 // ExecuteWith refuses.
 QString WithValuesWritten(const QString& statement, const QVariantList& values);
-// The statement with its k-th `?` outside quotes replaced by
+// The statement with its k-th `?` outside quotes and comments replaced by
 // replacement(k); `count` markers are expected.
 QString WithValueMarkersReplaced(const QString& statement, qsizetype count,
                                  const std::function<QString(qsizetype)>& replacement);

@@ -1,5 +1,7 @@
 #include "db/EmbeddedFormat.h"
 
+#include "db/DateTimeText.h"
+
 #include <QDateTime>
 
 namespace db {
@@ -25,6 +27,19 @@ QByteArray StoredDateTime(const QDateTime& value)
     text[16] = ':';
     put(17, time.second(), 2);
     return QByteArray(text, 19);
+}
+
+bool IsStoredDateTime(QByteArrayView text)
+{
+    static const char kForm[] = "0000-00-00 00:00:00.000";
+    if (text.size() != 19 && (text.size() < 21 || text.size() > 23))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == '0' ? !digit : text[i] != kForm[i])
+            return false;
+    }
+    return ReadDateTime(QString::fromLatin1(text)).value.has_value();
 }
 
 } // namespace db

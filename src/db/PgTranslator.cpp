@@ -1,10 +1,12 @@
 #include "db/PgTranslator.h"
 
 #include "db/Catalog.h"
+#include "db/DateTimeText.h"
 #include "db/DbError.h"
 #include "db/ProcedureCall.h"
 #include "db/ServerSchema.h"
 #include "db/Quote.h"
+#include "db/TsqlExpressions.h"
 #include "db/TsqlRewrites.h"
 #include "db/TsqlTokenizer.h"
 #include "db/procedures/Procedures.h"
@@ -30,10 +32,13 @@ public:
 
     QString Run()
     {
+        DropComments(t_);
         DropUnicodePrefixes(t_);
         RewriteQualifiers();
         AddMissingFromAndInto(t_);
         MoveTopToLimit(t_);
+        RewriteDateTexts();
+        ConvertTextOperands();
         RewriteFunctions();
         RewriteMaxOfInt();
         FoldNameSearch();
@@ -140,6 +145,57 @@ private:
     static bool IsFoldedColumn(const Token& t)
     {
         return t.IsWord(QLatin1String("ItemName")) || t.IsWord(QLatin1String("ItemDesc"));
+    }
+
+    // A date text that goes to a date-time column, or is compared with one,
+    // is read as the server reads it and written in the form PostgreSQL
+    // reads alike (PostgreSQL would take 23:59:60 for the next minute, and
+    // an empty text for no date-time at all); a text that is no date-time is
+    // refused in the server's words.
+    void RewriteDateTexts()
+    {
+        for (const int i : DateTimeTexts(t_, Catalog::Instance())) {
+            const DateTimeReading date = ReadDateTime(StringValue(t_[i].text));
+            if (!date.value)
+                throw DbError(date.refusal);
+            t_[i].text = Quote(QString::fromLatin1(date.value->Iso(true)));
+        }
+    }
+
+    // A text beside a number in arithmetic is converted to the number's type
+    // first, as the server converts it ('1' + 1 is 2): to an int by the
+    // schema's conversion, which refuses in the server's words, to a decimal
+    // or a float by a cast. The rest of the server's arithmetic is
+    // PostgreSQL's own: + of texts joins them (the schema's operator), and
+    // an int beyond the int range and a division by zero are refused (said
+    // in the server's words, PostgreSqlDialect::RefusalText).
+    void ConvertTextOperands()
+    {
+        const Expressions expressions(t_, Catalog::Instance());
+        TokenWraps wraps;
+        for (const Operation& o : expressions.Operations()) {
+            const OperationMeaning m = expressions.MeaningOf(o);
+            if (m.convertLeft != ValueType::Unknown)
+                Convert(wraps, o.leftBegin, o.op, m.convertLeft);
+            if (m.convertRight != ValueType::Unknown)
+                Convert(wraps, o.op + 1, o.rightEnd, m.convertRight);
+        }
+        wraps.Apply(t_);
+    }
+
+    // Written with ::, not CAST: RewriteFunctions would take a CAST for the
+    // program's own.
+    static void Convert(TokenWraps& wraps, int begin, int end, ValueType type)
+    {
+        const Token asText = MakeToken(TokenKind::Other, QStringLiteral("::text"));
+        if (type == ValueType::Int) {
+            wraps.Around(begin, end, {Word(QStringLiteral("tessary.tsql_int"), {}), Punct('('), Punct('(')},
+                         {Punct(')'), asText, Punct(')')});
+            return;
+        }
+        const QString target = type == ValueType::Float ? QStringLiteral("::double precision") : QStringLiteral("::numeric");
+        wraps.Around(begin, end, {Punct('('), Punct('(')},
+                     {Punct(')'), asText, Punct(')'), MakeToken(TokenKind::Other, target)});
     }
 
     // max(tsql_int(x)) of a text column x becomes

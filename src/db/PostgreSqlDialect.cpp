@@ -49,15 +49,32 @@ void PostgreSqlDialect::TakeNumberingLock(const NativeRunner& run) const
     run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kNumberingLockKey));
 }
 
-// The severity comes before the message; a refusal of the length checks is
-// said as the other backends say it.
+// The severity comes before the message; a refusal of the length checks, and
+// of what the translation leaves to the server to refuse, is said as the
+// other backends say it.
 QString PostgreSqlDialect::RefusalText(const QString& message) const
 {
     static const QRegularExpression kSeverity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
+    static const struct {
+        QRegularExpression pg;
+        QString server;
+    } kServerWords[] = {
+        {QRegularExpression(QStringLiteral("^unterminated /\\* comment")), QStringLiteral("Missing end comment mark '*/'.")},
+        {QRegularExpression(QStringLiteral("^division by zero")), QStringLiteral("Divide by zero error encountered.")},
+        {QRegularExpression(QStringLiteral("^integer out of range")),
+         QStringLiteral("Arithmetic overflow error converting expression to data type int.")},
+        {QRegularExpression(QStringLiteral("^invalid input syntax for type numeric")),
+         QStringLiteral("Error converting data type varchar to numeric.")},
+        {QRegularExpression(QStringLiteral("^invalid input syntax for type double precision")),
+         QStringLiteral("Error converting data type varchar to float.")},
+    };
     QString text = message;
     text.remove(kSeverity);
     if (text.contains(QLatin1Char('"') + kPgLengthCheckPrefix))
         return QStringLiteral("String or binary data would be truncated.");
+    for (const auto& words : kServerWords)
+        if (words.pg.match(text).hasMatch())
+            return words.server;
     return text;
 }
 

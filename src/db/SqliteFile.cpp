@@ -352,6 +352,34 @@ QStringList SqliteFile::IntegrityProblems()
     for (const QString& line : FirstColumn(QStringLiteral("PRAGMA integrity_check")))
         if (line != QLatin1String("ok"))
             problems << line;
+    if (problems.isEmpty())
+        problems << DateTimeProblems();
+    return problems;
+}
+
+// SQLite stores whatever a column is given: a program other than this one
+// (or an earlier version of it) may have put into a date-time column what
+// the server would never hold there, which sorts and compares as no
+// date-time does.
+QStringList SqliteFile::DateTimeProblems()
+{
+    QStringList problems;
+    for (const TableDef& table : Catalog::Instance().Tables()) {
+        for (const ColumnDef& column : table.columns) {
+            if (column.type != ColumnType::DateTime)
+                continue;
+            const QString others = QStringLiteral("FROM %1 WHERE %2 IS NOT NULL AND NOT %3(%2)")
+                                       .arg(table.name, column.name, QLatin1String(tsql::kStoredDateTimeFunction));
+            const int count = FirstColumn(QStringLiteral("SELECT count(*) ") + others).value(0).toInt();
+            if (count == 0)
+                continue;
+            const QString example = FirstColumn(QStringLiteral("SELECT CAST(%1 AS TEXT) %2 ORDER BY 1 LIMIT 1").arg(column.name, others)).value(0);
+            const QString where = table.name + QLatin1Char('.') + column.name;
+            problems << (count == 1 ? QStringLiteral("%1 holds a value that is no date-time: '%2'.").arg(where, example)
+                                    : QStringLiteral("%1 holds %2 values that are no date-time, such as '%3'.")
+                                          .arg(where, QString::number(count), example));
+        }
+    }
     return problems;
 }
 

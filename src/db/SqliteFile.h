@@ -76,8 +76,10 @@ public:
     // catalog has them) and marks it, inside the caller's write transaction.
     void UpgradeLayout();
 
-    // The database's own consistency check: empty when the file is sound,
-    // else the problems it found.
+    // The database's own consistency check, and, when that finds none, the
+    // date-time columns holding what is no date-time (each with how many
+    // rows and one of the values): empty when the file is sound, else the
+    // problems found.
     QStringList IntegrityProblems();
     // Writes a consistent copy of the database to a new file while other
     // connections go on working (SQLite's online backup). Refuses a
@@ -106,6 +108,7 @@ private:
     // rows as texts; `value`, when given, is bound to its one parameter.
     QStringList FirstColumn(const QString& sql, const QString& value = QString());
     int PragmaValue(const char* pragma);
+    QStringList DateTimeProblems();
 
     QString path_;
     sqlite3* handle_ = nullptr;

@@ -3,6 +3,7 @@
 #include "base/Texts.h"
 #include "db/Catalog.h"
 #include "db/Connection.h"
+#include "db/DateTimeText.h"
 #include "db/DbError.h"
 #include "db/EmbeddedFormat.h"
 #include "db/SqliteFile.h"
@@ -107,20 +108,21 @@ void BindNative(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
-// The stored form of a date text. The lines of a save all carry the
-// request's date: the last one converted is kept.
-const QByteArray* StoredDateOf(QStringView value)
+// The stored form of a date text; throws DbError, as the server refuses
+// the conversion, for a text that is no date-time. The lines of a save all
+// carry the request's date: the last one converted is kept.
+const QByteArray& StoredDateOf(QStringView value)
 {
     thread_local QString lastText;
     thread_local QByteArray lastStored;
     if (value != lastText || lastStored.isEmpty()) {
-        const std::optional<QDateTime> date = base::ParseDateTime(value);
-        if (!date)
-            return nullptr;
-        lastStored = StoredDateTime(*date);
+        const DateTimeReading date = ReadDateTime(value);
+        if (!date.value)
+            throw DbError(date.refusal);
+        lastStored = date.value->Iso(false);
         lastText = value.toString();
     }
-    return &lastStored;
+    return lastStored;
 }
 
 // A number literal's value; the C library's conversion, which a literal in
@@ -236,10 +238,9 @@ void ValueBinder::BindQuoted(int index, QStringView literal, bool isDateTime)
 void ValueBinder::BindText(int index, QStringView value, bool isDateTime)
 {
     if (isDateTime) {
-        if (const QByteArray* stored = StoredDateOf(value)) {
-            sqlite3_bind_text(statement_, index, stored->constData(), int(stored->size()), SQLITE_TRANSIENT);
-            return;
-        }
+        const QByteArray& stored = StoredDateOf(value);
+        sqlite3_bind_text(statement_, index, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
+        return;
     }
     if (value.isEmpty())  // an empty view may have no data pointer, which SQLite would take for NULL
         sqlite3_bind_text(statement_, index, "", 0, SQLITE_STATIC);

@@ -1,11 +1,9 @@
 #include "db/StatementShape.h"
 
-#include "base/Texts.h"
-#include "db/EmbeddedFormat.h"
+#include "db/DateTimeText.h"
 #include "db/Quote.h"
 #include "db/TsqlTokenizer.h"
 
-#include <QDateTime>
 
 namespace db {
 
@@ -31,13 +29,20 @@ bool IsComparisonChar(QChar c)
     return c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!');
 }
 
+bool IsArithmeticChar(QChar c)
+{
+    return c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('/')
+           || c == QLatin1Char('%');
+}
+
 // What came before the current position, as far as lifting cares.
 enum class Before {
     Other,
     Comparison,   // = <> < > <= >= != !< !>
     Like,
     ListKeyword,  // VALUES or IN: a '(' next opens a list
-    ListItemStart // '(' or ',' of a VALUES or IN list
+    ListItemStart, // '(' or ',' of a VALUES or IN list
+    Arithmetic    // + - * / %
 };
 
 class ShapeScanner {
@@ -55,6 +60,8 @@ public:
             const QChar c = s_[i];
             if (c.isSpace()) {
                 ++i;
+            } else if (const int comment = CommentLength(s_, i)) {
+                i += comment;  // as a blank: what came before it still does
             } else if (c == QLatin1Char('\'')) {
                 bool closed = false;
                 const int length = QuotedLength(s_, i, c, &closed);
@@ -74,6 +81,8 @@ public:
                 i = WordAt(i);
             } else if (IsComparisonChar(c)) {
                 i = Pass(i, 1, Before::Comparison);
+            } else if (IsArithmeticChar(c)) {
+                i = Pass(i, 1, Before::Arithmetic);
             } else if (c == QLatin1Char('(')) {
                 lists_.push_back(before_ == Before::ListKeyword);
                 i = Pass(i, 1, lists_.back() ? Before::ListItemStart : Before::Other);
@@ -132,10 +141,13 @@ private:
         // The shape must say what the statement says, so that the
         // translation refuses what the statement's own would: an unclosed
         // text stays, and so does a literal run into a digit, which would
-        // join its marker's number.
-        const bool lift = closed && (end >= s_.size() || !s_[end].isDigit())
+        // join its marker's number. A number in arithmetic stays too: its
+        // type (an int, or a decimal beyond the int range or with a point) is
+        // part of what the arithmetic means.
+        const bool inArithmetic = !isText && (before_ == Before::Arithmetic || Follows(end, IsArithmeticChar));
+        const bool lift = closed && (end >= s_.size() || !s_[end].isDigit()) && !inArithmetic
                           && (before_ == Before::Comparison || before_ == Before::Like
-                              || before_ == Before::ListItemStart || ComparisonFollows(end));
+                              || before_ == Before::ListItemStart || Follows(end, IsComparisonChar));
         if (!lift)
             return Pass(start, end - start, Before::Other);
         shape_.literals.push_back({begin, length, isText});
@@ -159,11 +171,12 @@ private:
             shape_.text += QLatin1Char(digits[--count]);
     }
 
-    bool ComparisonFollows(int i) const
+    // Whether the first character after the blanks at `i` is one of `kind`.
+    bool Follows(int i, bool (*kind)(QChar)) const
     {
         while (i < s_.size() && s_[i].isSpace())
             ++i;
-        return i < s_.size() && IsComparisonChar(s_[i]);
+        return i < s_.size() && kind(s_[i]);
     }
 
     const QString& s_;
@@ -194,8 +207,8 @@ QString LiteralText(const QString& statement, const LiftedLiteral& literal, bool
     const QString text = statement.mid(literal.begin, literal.length);
     if (!isDateTime)
         return text;
-    const std::optional<QDateTime> date = base::ParseDateTime(StringValue(text));
-    return date ? Quote(QString::fromLatin1(StoredDateTime(*date))) : text;
+    const DateTimeReading date = ReadDateTime(StringValue(text));
+    return date.value ? Quote(QString::fromLatin1(date.value->Iso(false))) : text;
 }
 
 } // namespace
@@ -218,8 +231,8 @@ QString WithParametersReplaced(const QString& sql, const std::function<std::opti
     int i = 0;
     while (i < sql.size()) {
         const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            i += QuotedLength(sql, i, c == QLatin1Char('[') ? QLatin1Char(']') : c);
+        if (const int inert = InertLength(sql, i)) {
+            i += inert;
             continue;
         }
         if (c != QLatin1Char('?') || i + 1 >= sql.size() || !sql[i + 1].isDigit()) {

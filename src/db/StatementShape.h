@@ -23,7 +23,9 @@ struct LiftedLiteral {
 // prepared once, and run with the values bound.
 //
 // Literals elsewhere stay: function arguments (isnull(x,'') must still
-// match the index built on it), TOP counts, type lengths. Only SELECT,
+// match the index built on it), TOP counts, type lengths, numbers beside an
+// arithmetic operator (whether one is an int is part of what the arithmetic
+// means), and whatever stands in a comment. Only SELECT,
 // INSERT, UPDATE and DELETE statements are shaped; any other statement is
 // its own shape.
 struct StatementShape {
@@ -40,7 +42,7 @@ StatementShape LiftLiterals(const QString& statement);
 // LIKE pattern), which SQLite would prepare again at every new binding.
 QString WithLiteralsWritten(const QString& sql, const QString& statement, const StatementShape& shape,
                             const QSet<int>& dateParameters);
-// Translated SQL with each parameter ?n outside quotes replaced by
+// Translated SQL with each parameter ?n outside quotes and comments replaced by
 // replacement(n - 1), or kept where that gives nothing.
 QString WithParametersReplaced(const QString& sql, const std::function<std::optional<QString>(int)>& replacement);
 

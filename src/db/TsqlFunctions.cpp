@@ -1,6 +1,9 @@
 #include "db/TsqlFunctions.h"
 
+#include "db/EmbeddedFormat.h"
+
 #include <QByteArray>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -73,6 +76,8 @@ bool AnyNull(int argc, sqlite3_value** argv)
 constexpr qint64 kIntMin = std::numeric_limits<qint32>::min();
 constexpr qint64 kIntMax = std::numeric_limits<qint32>::max();
 
+const QString kIntOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type int.");
+
 // An int as the server converts a value to one, or the server's message
 // when it cannot: texts with blanks around, an optional sign and digits only
 // (an empty or all-blank text is 0); numbers truncated; both within int.
@@ -106,13 +111,13 @@ IntConversion ToInt(sqlite3_value* value)
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_value_int64(value);
         if (v < kIntMin || v > kIntMax)
-            return {std::nullopt, QStringLiteral("Arithmetic overflow error converting expression to data type int.")};
+            return {std::nullopt, kIntOverflow};
         return {v, {}};
     }
     case SQLITE_FLOAT: {
         const double v = std::trunc(sqlite3_value_double(value));
         if (!(v >= double(kIntMin) && v <= double(kIntMax)))
-            return {std::nullopt, QStringLiteral("Arithmetic overflow error converting expression to data type int.")};
+            return {std::nullopt, kIntOverflow};
         return {sqlite3_int64(v), {}};
     }
     default:
@@ -149,6 +154,126 @@ void IntFunction(sqlite3_context* context, int, sqlite3_value** argv)
 void IntKeyFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
     ResultInt(context, argv[0], [&](const IntConversion&) { ResultText(context, ArgText(argv[0])); });
+}
+
+// A text as the server converts it to a decimal number (blanks around, a
+// sign, digits with one point) or to a float (an exponent too, and an empty
+// text is 0); nullopt when it is none. A decimal text without a point is a
+// whole number, which divides as one.
+std::optional<QVariant> TextToNumber(const QString& text, bool toFloat)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return toFloat ? std::optional<QVariant>(0.0) : std::nullopt;
+    const auto isDigit = [&](int i) { return i < trimmed.size() && trimmed[i] >= QLatin1Char('0') && trimmed[i] <= QLatin1Char('9'); };
+    int i = trimmed[0] == QLatin1Char('+') || trimmed[0] == QLatin1Char('-') ? 1 : 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < trimmed.size(); ++i) {
+        if (isDigit(i))
+            ++digits;
+        else if (trimmed[i] == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    bool exponent = false;
+    if (toFloat && digits > 0 && i < trimmed.size() && (trimmed[i] == QLatin1Char('e') || trimmed[i] == QLatin1Char('E'))) {
+        exponent = true;
+        i += i + 1 < trimmed.size() && (trimmed[i + 1] == QLatin1Char('+') || trimmed[i + 1] == QLatin1Char('-')) ? 2 : 1;
+        if (!isDigit(i))
+            return std::nullopt;
+        while (isDigit(i))
+            ++i;
+    }
+    if (digits == 0 || i != trimmed.size())
+        return std::nullopt;
+    bool ok = false;
+    if (!toFloat && !point && !exponent) {
+        const qlonglong whole = trimmed.toLongLong(&ok);
+        if (ok)
+            return QVariant(whole);
+    }
+    return QVariant(trimmed.toDouble());
+}
+
+// tsql_decimal(x) and tsql_float(x): a number stays as it is, a text is
+// converted or refused in the server's words.
+template <bool toFloat>
+void NumberFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_value(context, argv[0]);
+        return;
+    default:
+        break;
+    }
+    const std::optional<QVariant> number = TextToNumber(ArgText(argv[0]), toFloat);
+    if (!number)
+        ResultError(context, toFloat ? QStringLiteral("Error converting data type varchar to float.")
+                                     : QStringLiteral("Error converting data type varchar to numeric."));
+    else if (number->typeId() == QMetaType::LongLong)
+        sqlite3_result_int64(context, number->toLongLong());
+    else
+        sqlite3_result_double(context, number->toDouble());
+}
+
+// tsql_divide(x, y) and tsql_modulo(x, y): what SQLite's / and % give, the
+// server's modulo of reals (the remainder, not that of the whole numbers),
+// refused when y is 0, NULL when either is NULL (also NULL / 0).
+template <bool modulo>
+void DivisionFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const bool whole = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER
+                       && sqlite3_value_numeric_type(argv[1]) == SQLITE_INTEGER;
+    if (whole ? sqlite3_value_int64(argv[1]) == 0 : sqlite3_value_double(argv[1]) == 0) {
+        sqlite3_result_error(context, "Divide by zero error encountered.", -1);
+        return;
+    }
+    if (whole) {
+        const sqlite3_int64 x = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 y = sqlite3_value_int64(argv[1]);
+        // By -1 the one quotient beyond 64 bits is a real, as SQLite gives it.
+        if (y == -1 && !modulo && x == std::numeric_limits<sqlite3_int64>::min())
+            sqlite3_result_double(context, -double(x));
+        else
+            sqlite3_result_int64(context, y == -1 ? (modulo ? 0 : -x) : modulo ? x % y : x / y);
+        return;
+    }
+    const double x = sqlite3_value_double(argv[0]);
+    const double y = sqlite3_value_double(argv[1]);
+    sqlite3_result_double(context, modulo ? std::fmod(x, y) : x / y);
+}
+
+// tsql_int_result(x): the result of arithmetic on two ints, refused beyond
+// the int range as the server refuses it.
+void IntResultFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        if (v < kIntMin || v > kIntMax) {
+            ResultError(context, kIntOverflow);
+            return;
+        }
+    }
+    sqlite3_result_value(context, argv[0]);
+}
+
+void StoredDateTimeFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int(context, IsStoredDateTime(QByteArrayView(text, sqlite3_value_bytes(argv[0]))) ? 1 : 0);
 }
 
 // Text of a number as the server writes it into a varchar: whole numbers
@@ -206,6 +331,16 @@ void Register(sqlite3* handle, const char* name, int argc,
     // Deterministic and innocuous: an index may be built on them.
     sqlite3_create_function_v2(handle, name, argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                function, nullptr, nullptr, nullptr);
+}
+
+// Not deterministic: SQLite works out a deterministic call of constants once
+// before the first row, so that its refusal (1/0) would refuse a statement
+// that reads no row, which the server runs.
+void RegisterRefusing(sqlite3* handle, const char* name, int argc,
+                      void (*function)(sqlite3_context*, int, sqlite3_value**))
+{
+    sqlite3_create_function_v2(handle, name, argc, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, function, nullptr,
+                               nullptr, nullptr);
 }
 
 // A text's characters are read from its UTF-8 bytes as code points. A byte
@@ -560,6 +695,12 @@ void RegisterSqliteFunctions(sqlite3* handle)
     Register(handle, kVarcharFunction, 2, VarcharFunction);
     Register(handle, kPatIndexFunction, 2, PatIndexFunction);
     Register(handle, kReplaceFunction, 3, ReplaceFunction);
+    RegisterRefusing(handle, kDecimalFunction, 1, NumberFunction<false>);
+    RegisterRefusing(handle, kFloatFunction, 1, NumberFunction<true>);
+    RegisterRefusing(handle, kDivideFunction, 2, DivisionFunction<false>);
+    RegisterRefusing(handle, kModuloFunction, 2, DivisionFunction<true>);
+    RegisterRefusing(handle, kIntResultFunction, 1, IntResultFunction);
+    Register(handle, kStoredDateTimeFunction, 1, StoredDateTimeFunction);
     Register(handle, kLikeLowFunction, 1, LikeLowFunction);
     Register(handle, kLikeHighFunction, 1, LikeHighFunction);
     Register(handle, kLikeExactFunction, 1, LikeExactFunction);

@@ -15,6 +15,18 @@ inline constexpr char kIntKeyFunction[] = "tsql_int_key";     // tsql_int_key(x)
 inline constexpr char kVarcharFunction[] = "tsql_varchar";    // tsql_varchar(x, n)
 inline constexpr char kPatIndexFunction[] = "tsql_patindex";  // tsql_patindex(pattern, text)
 inline constexpr char kReplaceFunction[] = "tsql_replace";    // tsql_replace(text, find, with)
+// Arithmetic as the server does it where SQLite does otherwise (see
+// TsqlTranslator's RewriteArithmetic): a text converted to a decimal or a
+// float number, refused when it is none; x / y and x % y refused when y is
+// 0 (NULL when either is NULL); an int result refused beyond the int range.
+inline constexpr char kDecimalFunction[] = "tsql_decimal";    // tsql_decimal(x)
+inline constexpr char kFloatFunction[] = "tsql_float";        // tsql_float(x)
+inline constexpr char kDivideFunction[] = "tsql_divide";      // tsql_divide(x, y)
+inline constexpr char kModuloFunction[] = "tsql_modulo";      // tsql_modulo(x, y)
+inline constexpr char kIntResultFunction[] = "tsql_int_result";  // tsql_int_result(x)
+// tsql_is_stored_datetime(x): 1 when x is a text in the stored form of a
+// date-time (IsStoredDateTime), else 0.
+inline constexpr char kStoredDateTimeFunction[] = "tsql_is_stored_datetime";
 // The bounds of the range of texts that every match of a LIKE pattern lies
 // in, by the pattern's fixed start: tsql_like_low(pattern) <= text <
 // tsql_like_high(pattern) under kTextCollation (a start of nothing bounds

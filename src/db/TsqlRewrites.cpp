@@ -1,6 +1,9 @@
 #include "db/TsqlRewrites.h"
 
+#include "db/DbError.h"
+
 #include <QSet>
+#include <algorithm>
 
 namespace db {
 
@@ -16,10 +19,21 @@ bool FollowsSelect(const Tokens& t, int i)
 
 } // namespace
 
+void DropComments(Tokens& t)
+{
+    for (Token& token : t) {
+        const bool commented = std::any_of(token.leading.cbegin(), token.leading.cend(), [](QChar c) { return !c.isSpace(); });
+        if (commented)
+            token.leading = QStringLiteral(" ");
+    }
+}
+
 void DropUnicodePrefixes(Tokens& t)
 {
     for (int i = 0; i + 1 < t.size(); ++i) {
         if (t[i].IsWord(QLatin1String("n")) && t[i + 1].kind == TokenKind::String && t[i + 1].leading.isEmpty()) {
+            if (i > 0 && t[i - 1].kind == TokenKind::String && t[i].leading.isEmpty())
+                throw DbError(IncorrectSyntaxNear(t[i + 1].parameter >= 0 ? QStringLiteral("?") : StringValue(t[i + 1].text)));
             t[i + 1].leading = t[i].leading;
             t.removeAt(i);
         }
@@ -59,6 +73,102 @@ void MoveTopToLimit(Tokens& t)
         t.insert(end, Word(QStringLiteral("LIMIT")));
         t.insert(end + 1, MakeToken(TokenKind::Number, count, QStringLiteral(" ")));
     }
+}
+
+void TokenWraps::Around(int begin, int end, Tokens before, Tokens after)
+{
+    wraps_.push_back({begin, end, std::move(before), std::move(after)});
+}
+
+void TokenWraps::Apply(Tokens& tokens) const
+{
+    if (wraps_.isEmpty())
+        return;
+    // At each place: the wraps that close there, innermost first, then those
+    // that open there, outermost first.
+    QVector<QVector<int>> opening(tokens.size() + 1);
+    QVector<QVector<int>> closing(tokens.size() + 1);
+    for (int k = 0; k < wraps_.size(); ++k) {
+        opening[wraps_[k].begin] << k;
+        closing[wraps_[k].end] << k;
+    }
+    const auto outerFirst = [this](int a, int b) {
+        return wraps_[a].end != wraps_[b].end ? wraps_[a].end > wraps_[b].end : a > b;
+    };
+    const auto innerFirst = [this](int a, int b) {
+        return wraps_[a].begin != wraps_[b].begin ? wraps_[a].begin > wraps_[b].begin : a < b;
+    };
+    Tokens wrapped;
+    wrapped.reserve(tokens.size() + 4 * wraps_.size());
+    for (int i = 0; i <= tokens.size(); ++i) {
+        std::sort(closing[i].begin(), closing[i].end(), innerFirst);
+        for (int k : std::as_const(closing[i]))
+            wrapped << wraps_[k].after;
+        if (i == tokens.size())
+            break;
+        Token token = tokens[i];
+        std::sort(opening[i].begin(), opening[i].end(), outerFirst);
+        for (int k : std::as_const(opening[i])) {
+            for (Token t : wraps_[k].before) {
+                t.leading = token.leading;
+                token.leading.clear();
+                wrapped << t;
+            }
+        }
+        wrapped << token;
+    }
+    tokens = std::move(wrapped);
+}
+
+namespace {
+
+// The values of INSERT INTO t (columns) VALUES (values) that go to date-time
+// columns.
+void InsertedDateTimes(const Tokens& t, const Catalog& catalog, QVector<int>& texts)
+{
+    if (t.size() < 4 || !t[0].IsWord(QLatin1String("insert")) || !t[1].IsWord(QLatin1String("into")) || !t[2].IsName())
+        return;
+    int name = 2;
+    while (name + 2 < t.size() && t[name + 1].IsPunct('.'))
+        name += t[name + 2].IsPunct('.') ? 1 : 2;
+    const TableDef* table = t[name].IsName() ? catalog.FindTable(NameValue(t[name])) : nullptr;
+    const int open = name + 1;
+    if (!table || open >= t.size() || !t[open].IsPunct('('))
+        return;
+    const int columnsEnd = MatchingClose(t, open);
+    if (columnsEnd + 2 >= t.size() || !t[columnsEnd + 1].IsWord(QLatin1String("values")) || !t[columnsEnd + 2].IsPunct('('))
+        return;
+    const int valuesOpen = columnsEnd + 2;
+    const auto columns = SplitAtCommas(t, open + 1, columnsEnd);
+    const auto values = SplitAtCommas(t, valuesOpen + 1, MatchingClose(t, valuesOpen));
+    for (int k = 0; k < columns.size() && k < values.size(); ++k) {
+        const auto [columnBegin, columnEnd] = columns[k];
+        const auto [valueBegin, valueEnd] = values[k];
+        if (columnEnd - columnBegin != 1 || valueEnd - valueBegin != 1 || t[valueBegin].kind != TokenKind::String)
+            continue;
+        const ColumnDef* column = table->FindColumn(NameValue(t[columnBegin]));
+        if (column && column->type == ColumnType::DateTime)
+            texts << valueBegin;
+    }
+}
+
+} // namespace
+
+QVector<int> DateTimeTexts(const Tokens& t, const Catalog& catalog)
+{
+    QVector<int> texts;
+    InsertedDateTimes(t, catalog, texts);
+    const auto isDateTimeName = [&](int i) {
+        return t[i].IsName() && !(i + 1 < t.size() && t[i + 1].IsPunct('(')) && catalog.IsDateTimeColumn(NameValue(t[i]));
+    };
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].kind != TokenKind::String || texts.contains(i))
+            continue;
+        if ((i >= 2 && IsComparison(t[i - 1]) && isDateTimeName(i - 2))
+            || (i + 2 < t.size() && IsComparison(t[i + 1]) && isDateTimeName(i + 2)))
+            texts << i;
+    }
+    return texts;
 }
 
 int QualifierLength(const Tokens& t, int i)

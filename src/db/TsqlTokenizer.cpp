@@ -69,6 +69,40 @@ int NumberLength(const QString& text, int start)
     return i - start;
 }
 
+int CommentRunLength(const QString& text, int start, bool* closed)
+{
+    if (start + 1 >= text.size())
+        return 0;
+    const QChar c = text[start];
+    const QChar next = text[start + 1];
+    if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        int end = start + 2;
+        while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+            ++end;
+        if (closed)
+            *closed = true;
+        return end - start;
+    }
+    if (c != QLatin1Char('/') || next != QLatin1Char('*'))
+        return 0;
+    int depth = 1;
+    int i = start + 2;
+    while (i < text.size() && depth > 0) {
+        if (i + 1 < text.size() && text[i] == QLatin1Char('/') && text[i + 1] == QLatin1Char('*')) {
+            ++depth;
+            i += 2;
+        } else if (i + 1 < text.size() && text[i] == QLatin1Char('*') && text[i + 1] == QLatin1Char('/')) {
+            --depth;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    if (closed)
+        *closed = depth == 0;
+    return i - start;
+}
+
 QVector<Token> Tokenize(const QString& text, TokenizeMode mode)
 {
     QVector<Token> tokens;
@@ -95,7 +129,15 @@ QVector<Token> Tokenize(const QString& text, TokenizeMode mode)
             continue;
         }
         bool closed = true;
-        if (c == QLatin1Char('\'')) {
+        if (const int comment = CommentLength(text, i, &closed)) {
+            if (closed) {
+                leading += QStringView(text).mid(i, comment);
+                i += comment;
+                continue;
+            }
+            token.kind = TokenKind::Comment;
+            length = comment;
+        } else if (c == QLatin1Char('\'')) {
             token.kind = TokenKind::String;
             length = QuotedLength(text, i, QLatin1Char('\''), &closed);
         } else if (c == QLatin1Char('[')) {
@@ -159,6 +201,8 @@ QString SyntaxError(const QVector<Token>& tokens)
     int markers = 0;
     for (int i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
+        if (t.kind == TokenKind::Comment)
+            return QStringLiteral("Missing end comment mark '*/'.");
         if (t.unclosed)
             return QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(t.text.mid(1));
         if (t.parameter >= 0 && t.parameter != markers++)
@@ -175,6 +219,8 @@ QString SyntaxError(const QVector<Token>& tokens)
         }
         if (t.kind == TokenKind::Number && i > 0
             && (tokens[i - 1].kind == TokenKind::String || tokens[i - 1].kind == TokenKind::Number))
+            return IncorrectSyntaxNear(Shown(t));
+        if (t.kind == TokenKind::String && t.leading.isEmpty() && i > 0 && tokens[i - 1].kind == TokenKind::String)
             return IncorrectSyntaxNear(Shown(t));
         if (t.IsPunct('('))
             ++depth;

@@ -14,16 +14,22 @@ enum class TokenKind {
     Operator,    // + - * / % = <> != < > <= >= || and the like
     Punct,       // ( ) , . ;
     Other,       // anything the tokenizer does not know, passed on as is
+    // A block comment left open: it runs to the end of the text. A closed
+    // comment is no token: it stands among the blanks before the next one.
+    Comment,
 };
 
 struct Token {
     TokenKind kind = TokenKind::Other;
     QString text;      // as it appears in the output
-    QString leading;   // blanks before the token, kept so untouched text stays byte-identical
+    // Blanks and comments before the token, kept so untouched text stays
+    // byte-identical.
+    QString leading;
     // A literal lifted out of the statement (see StatementShape.h): its
     // 0-based position among the lifted literals; text is SQLite's ?<n>.
     int parameter = -1;
-    // A quoted text or name that runs to the end of the statement unclosed.
+    // A quoted text or name, or a block comment, that runs to the end of the
+    // statement unclosed.
     bool unclosed = false;
 
     bool Is(TokenKind k, QLatin1String t) const
@@ -43,7 +49,7 @@ enum class TokenizeMode {
 };
 
 // Splits T-SQL text into tokens; joining leading + text of every token gives
-// the input back (trailing blanks aside).
+// the input back (trailing blanks and comments aside).
 QVector<Token> Tokenize(const QString& text, TokenizeMode mode = TokenizeMode::Statement);
 
 // A character that starts a word or name, or goes on with one. Inline (as
@@ -66,6 +72,32 @@ inline bool IsWordChar(QChar c)
 int QuotedLength(const QString& text, int start, QChar close, bool* closed = nullptr);
 // Length of the number starting at `start`: digits, one point, an exponent.
 int NumberLength(const QString& text, int start);
+// Length of the comment starting at `start`, which starts with - or /: a
+// line comment (-- up to the line's end) or a block comment (/* up to its
+// */, nested as the server nests them: in /* a /* b */ c */ the first */
+// closes the inner one); 0 when none starts there. An unclosed block
+// comment takes the rest of the text; *closed, when given, tells which it
+// was.
+int CommentRunLength(const QString& text, int start, bool* closed = nullptr);
+// The same at any character. Inline, the first character tested first:
+// the scans of every statement ask it of each character.
+inline int CommentLength(const QString& text, int start, bool* closed = nullptr)
+{
+    const QChar c = text[start];
+    return c == QLatin1Char('-') || c == QLatin1Char('/') ? CommentRunLength(text, start, closed) : 0;
+}
+// Length of what a scan of a statement's text for its markers passes over
+// whole at `start`: a quoted text or name, or a comment; 0 when none
+// starts there.
+inline int InertLength(const QString& text, int start)
+{
+    const QChar c = text[start];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        return QuotedLength(text, start, c);
+    if (c == QLatin1Char('['))
+        return QuotedLength(text, start, QLatin1Char(']'));
+    return CommentLength(text, start);
+}
 
 QString JoinTokens(const QVector<Token>& tokens);
 
@@ -74,9 +106,10 @@ QString IncorrectSyntaxNear(const QString& text);
 // The server's refusal of a statement whose tokens would mean something else
 // to SQLite than what they mean to the server, in the server's words; empty
 // when there is none. Those are: a quotation left unclosed (a run ending in a
-// doubled quote included), a parenthesis left unclosed or closing none
+// doubled quote included), a block comment left unclosed, a parenthesis left unclosed or closing none
 // (rewrites rely on each having its pair), a literal run into a number
-// ('X'2, whose lifted marker would swallow the digit), and anything that
+// ('X'2, whose lifted marker would swallow the digit) or into another
+// literal (a lifted marker before N'b'), and anything that
 // SQLite takes for a parameter of its own (?, :name, $name, @name, #name),
 // which would be bound to a lifted value. In a shape, its markers must stand
 // in their order: one written into the statement itself is refused.

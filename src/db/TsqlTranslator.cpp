@@ -1,15 +1,15 @@
 #include "db/TsqlTranslator.h"
 
-#include "base/Texts.h"
+#include "db/DateTimeText.h"
 #include "db/DbError.h"
-#include "db/EmbeddedFormat.h"
 #include "db/FirstRowsPlan.h"
 #include "db/Quote.h"
+#include "db/TsqlExpressions.h"
 #include "db/TsqlFunctions.h"
 #include "db/TsqlRewrites.h"
 #include "db/TsqlTokenizer.h"
 
-#include <QDateTime>
+#include <algorithm>
 
 namespace db {
 
@@ -19,18 +19,23 @@ namespace {
 // values, so an unbounded cache would grow with every distinct value.
 constexpr int kCacheLimit = 4000;
 
-// Words after which an identifier is no column alias.
-bool IsClauseWord(const Token& t)
+// The tokens as SQLite reads them. SQLite's brackets hold no "]": a
+// bracketed name that holds one ([a]]b] names a]b) goes in backquotes,
+// where SQLite reads a doubled one as one.
+QString SqliteText(const Tokens& tokens)
 {
-    static const QSet<QString> kWords = {
-        "from", "where", "order", "group", "having", "union", "into", "and", "or", "not", "end",
-        "then", "else", "when", "limit", "asc", "desc", "is", "in", "like", "between", "on",
-        "join", "left", "right", "inner", "outer", "cross", "set", "values", "by", "select"};
-    return t.kind == TokenKind::Word && kWords.contains(t.text.toLower());
+    const auto holdsBracket = [](const Token& t) {
+        return t.kind == TokenKind::Bracketed && t.text.startsWith(QLatin1Char('['))
+               && t.text.indexOf(QLatin1Char(']')) < t.text.size() - 1;
+    };
+    if (std::none_of(tokens.cbegin(), tokens.cend(), holdsBracket))
+        return JoinTokens(tokens);
+    Tokens quoted = tokens;
+    for (Token& t : quoted)
+        if (holdsBracket(t))
+            t.text = QLatin1Char('`') + NameValue(t).replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
+    return JoinTokens(quoted);
 }
-
-
-enum class ValueType { Unknown, Text, Number };
 
 // Rewrites one statement's tokens into SQLite's dialect.
 class StatementRewriter {
@@ -40,23 +45,23 @@ public:
 
     Translation Run()
     {
+        DropComments(t_);
         DropUnicodePrefixes(t_);
         StripQualifiers();
         AddMissingFromAndInto(t_);
         MoveTopToLimit(t_);
-        RewriteInsertDates();
-        RewriteComparedDates();
-        RewritePlus();
+        RewriteDateTexts();
+        RewriteArithmetic();
         RewriteFunctions();
         RewriteMaxOfInt();
         CollateColumnlessComparisons();
         BoundLikePatterns();
         if (plan_ == Plan::FirstRows) {
             const FirstRowsPlans plans = PlanForFirstRows(t_);
-            return {JoinTokens(plans.byOrder), JoinTokens(plans.byShortList), plans.listCount, dateTimeColumns_,
+            return {SqliteText(plans.byOrder), SqliteText(plans.byShortList), plans.listCount, dateTimeColumns_,
                     dateParameters_};
         }
-        return {JoinTokens(t_), {}, {}, dateTimeColumns_, dateParameters_};
+        return {SqliteText(t_), {}, {}, dateTimeColumns_, dateParameters_};
     }
 
 private:
@@ -71,269 +76,76 @@ private:
         }
     }
 
-    // INSERT INTO t (columns) VALUES (values): a date text that goes to a
-    // date-time column is stored in the sortable form.
-    void RewriteInsertDates()
+    // A date text that goes to a date-time column, or is compared with one,
+    // is stored and compared in the sortable form; a text that is no
+    // date-time is refused as the server refuses the conversion.
+    void RewriteDateTexts()
     {
-        if (t_.size() < 4 || !t_[0].IsWord(QLatin1String("insert")) || !t_[1].IsWord(QLatin1String("into")) || !t_[2].IsName())
-            return;
-        const TableDef* table = catalog_.FindTable(NameValue(t_[2]));
-        if (!table || t_.size() < 5 || !t_[3].IsPunct('('))
-            return;
-        const int columnsEnd = MatchingClose(t_, 3);
-        if (columnsEnd + 2 >= t_.size() || !t_[columnsEnd + 1].IsWord(QLatin1String("values")) || !t_[columnsEnd + 2].IsPunct('('))
-            return;
-        const int valuesOpen = columnsEnd + 2;
-        const auto columns = SplitAtCommas(t_, 4, columnsEnd);
-        const auto values = SplitAtCommas(t_, valuesOpen + 1, MatchingClose(t_, valuesOpen));
-        for (int k = 0; k < columns.size() && k < values.size(); ++k) {
-            const auto [columnBegin, columnEnd] = columns[k];
-            const auto [valueBegin, valueEnd] = values[k];
-            if (columnEnd - columnBegin != 1 || valueEnd - valueBegin != 1)
-                continue;
-            const ColumnDef* column = table->FindColumn(NameValue(t_[columnBegin]));
-            if (column && column->type == ColumnType::DateTime)
-                RewriteDateLiteral(valueBegin);
-        }
-    }
-
-    // col op 'text' and 'text' op col with a date-time column (SET col = 'text' too).
-    void RewriteComparedDates()
-    {
-        for (int i = 0; i < t_.size(); ++i) {
-            if (t_[i].kind != TokenKind::String)
-                continue;
-            const bool columnBefore = i >= 2 && IsComparison(t_[i - 1]) && IsDateTimeName(i - 2);
-            const bool columnAfter = i + 2 < t_.size() && IsComparison(t_[i + 1]) && IsDateTimeName(i + 2);
-            if (columnBefore || columnAfter)
-                RewriteDateLiteral(i);
-        }
-    }
-
-    bool IsDateTimeName(int i) const
-    {
-        return t_[i].IsName() && !(i + 1 < t_.size() && t_[i + 1].IsPunct('(')) && catalog_.IsDateTimeColumn(NameValue(t_[i]));
-    }
-
-    void RewriteDateLiteral(int i)
-    {
-        if (t_[i].kind != TokenKind::String)
-            return;
-        if (t_[i].parameter >= 0) {
-            dateParameters_.insert(t_[i].parameter);
-            return;
-        }
-        const std::optional<QDateTime> value = base::ParseDateTime(StringValue(t_[i].text));
-        if (value)
-            t_[i].text = Quote(QString::fromLatin1(StoredDateTime(*value)));
-    }
-
-    // + adds numbers and joins texts; SQLite joins with ||. The operands'
-    // types come from literals, the catalog and the functions that give text.
-    void RewritePlus()
-    {
-        for (int i = 1; i + 1 < t_.size(); ++i) {
-            if (t_[i].kind != TokenKind::Operator || t_[i].text != QLatin1String("+"))
-                continue;
-            const int leftBegin = PrimaryBegin(i - 1);
-            if (leftBegin < 0)
-                continue;  // a sign, not an addition
-            const bool leftIsText = (leftBegin > 0 && t_[leftBegin - 1].text == QLatin1String("||"))
-                                    || PrimaryType(leftBegin, i) == ValueType::Text;
-            const int rightEnd = PrimaryEnd(i + 1);
-            if (leftIsText || PrimaryType(i + 1, rightEnd) == ValueType::Text)
-                t_[i].text = QStringLiteral("||");
-        }
-    }
-
-    // First token of the operand that ends at `last`; -1 when there is none.
-    int PrimaryBegin(int last) const
-    {
-        const Token& t = t_[last];
-        if (t.IsPunct(')')) {
-            const int open = MatchingOpen(t_, last);
-            if (open > 0 && t_[open - 1].kind == TokenKind::Word && !IsClauseWord(t_[open - 1]))
-                return open - 1;
-            return open;
-        }
-        if (t.IsWord(QLatin1String("end")))
-            return MatchingCase(last);
-        if (t.kind == TokenKind::String || t.kind == TokenKind::Number)
-            return last;
-        if (t.IsName()) {
-            int begin = last;
-            while (begin >= 2 && t_[begin - 1].IsPunct('.') && t_[begin - 2].IsName())
-                begin -= 2;
-            return begin;
-        }
-        return -1;
-    }
-
-    // One past the last token of the operand that starts at `first`.
-    int PrimaryEnd(int first) const
-    {
-        if (first >= t_.size())
-            return first;
-        const Token& t = t_[first];
-        if (t.IsPunct('('))
-            return MatchingClose(t_, first) + 1;
-        if (t.IsWord(QLatin1String("case")))
-            return MatchingEnd(first) + 1;
-        if (t.IsName()) {
-            int end = first + 1;
-            while (end + 1 < t_.size() && t_[end].IsPunct('.') && t_[end + 1].IsName())
-                end += 2;
-            if (end < t_.size() && t_[end].IsPunct('('))
-                return MatchingClose(t_, end) + 1;
-            return end;
-        }
-        return first + 1;
-    }
-
-    int MatchingCase(int end) const
-    {
-        int depth = 0;
-        for (int i = end; i >= 0; --i) {
-            if (t_[i].IsWord(QLatin1String("end")))
-                ++depth;
-            else if (t_[i].IsWord(QLatin1String("case")) && --depth == 0)
-                return i;
-        }
-        return -1;
-    }
-
-    int MatchingEnd(int caseIndex) const
-    {
-        int depth = 0;
-        for (int i = caseIndex; i < t_.size(); ++i) {
-            if (t_[i].IsWord(QLatin1String("case")))
-                ++depth;
-            else if (t_[i].IsWord(QLatin1String("end")) && --depth == 0)
-                return i;
-        }
-        return int(t_.size()) - 1;
-    }
-
-    // The type of the operand [begin, end): a literal, a column, a call, a
-    // parenthesised expression or sub-select, or a CASE.
-    ValueType PrimaryType(int begin, int end) const
-    {
-        if (begin < 0 || begin >= end || end > t_.size())
-            return ValueType::Unknown;
-        const Token& t = t_[begin];
-        if (t.kind == TokenKind::String)
-            return ValueType::Text;
-        if (t.kind == TokenKind::Number)
-            return ValueType::Number;
-        if (t.IsPunct('('))
-            return GroupType(begin + 1, end - 1);
-        if (t.IsWord(QLatin1String("case")))
-            return CaseType(begin, end);
-        if (t.kind == TokenKind::Word && begin + 1 < end && t_[begin + 1].IsPunct('('))
-            return CallType(t.text.toLower(), begin + 2, end - 1);
-        if (t.IsName())
-            return TypeOfColumn(NameValue(t_[end - 1]));
-        return ValueType::Unknown;
-    }
-
-    ValueType TypeOfColumn(const QString& name) const
-    {
-        const db::ColumnType* type = catalog_.TypeOfColumnName(name);
-        if (!type || *type == ColumnType::DateTime)
-            return ValueType::Unknown;
-        return *type == ColumnType::Text ? ValueType::Text : ValueType::Number;
-    }
-
-    ValueType CallType(const QString& name, int argsBegin, int argsEnd) const
-    {
-        static const QSet<QString> kText = {"replace", "substring", "left", "right", "ltrim", "rtrim",
-                                            "upper", "lower", "char", "nchar", "space", "str", "stuff"};
-        static const QSet<QString> kNumber = {"count", "sum", "avg", "len", "patindex", "charindex",
-                                              "datediff", "abs", "round", "floor", "ceiling", "datepart"};
-        if (kText.contains(name))
-            return ValueType::Text;
-        if (kNumber.contains(name))
-            return ValueType::Number;
-        const auto args = SplitAtCommas(t_, argsBegin, argsEnd);
-        if (name == QLatin1String("convert") && args.size() >= 2 && args[0].first < args[0].second) {
-            const QString type = t_[args[0].first].text;
-            return IsCharType(type) ? ValueType::Text : (IsIntType(type) || IsRealType(type)) ? ValueType::Number : ValueType::Unknown;
-        }
-        if (name == QLatin1String("cast")) {
-            for (int i = argsBegin; i + 1 < argsEnd; ++i)
-                if (t_[i].IsWord(QLatin1String("as")))
-                    return IsCharType(t_[i + 1].text) ? ValueType::Text : ValueType::Number;
-            return ValueType::Unknown;
-        }
-        if (name == QLatin1String("isnull") || name == QLatin1String("coalesce") || name == QLatin1String("max")
-            || name == QLatin1String("min") || name == QLatin1String("ifnull"))
-            return ExpressionType(args[0].first, args[0].second);
-        return ValueType::Unknown;
-    }
-
-    // A parenthesised expression, or a sub-select by its first column.
-    ValueType GroupType(int begin, int end) const
-    {
-        if (begin < end && t_[begin].IsWord(QLatin1String("select"))) {
-            int first = begin + 1;
-            while (first < end && (t_[first].IsWord(QLatin1String("distinct")) || t_[first].IsWord(QLatin1String("all"))))
-                ++first;
-            int last = first;
-            int depth = 0;
-            while (last < end && !(depth == 0 && (t_[last].IsPunct(',') || t_[last].IsWord(QLatin1String("from"))))) {
-                depth += t_[last].IsPunct('(') ? 1 : t_[last].IsPunct(')') ? -1 : 0;
-                ++last;
-            }
-            return ExpressionType(first, last);
-        }
-        return ExpressionType(begin, end);
-    }
-
-    ValueType CaseType(int begin, int end) const
-    {
-        for (int i = begin + 1; i < end; ++i) {
-            if (t_[i].IsWord(QLatin1String("case"))) {
-                i = MatchingEnd(i);
-            } else if (t_[i].IsWord(QLatin1String("then"))) {
-                int last = i + 1;
-                while (last < end && !t_[last].IsWord(QLatin1String("when")) && !t_[last].IsWord(QLatin1String("else"))
-                       && !t_[last].IsWord(QLatin1String("end")))
-                    last = PrimaryEnd(last);
-                return ExpressionType(i + 1, last);
-            }
-        }
-        return ValueType::Unknown;
-    }
-
-    // An expression of operands and operators: text when + joins a text
-    // operand, a number under other arithmetic, else its only operand's type.
-    ValueType ExpressionType(int begin, int end) const
-    {
-        bool anyText = false;
-        bool arithmetic = false;
-        int operands = 0;
-        ValueType only = ValueType::Unknown;
-        for (int i = begin; i < end;) {
-            const Token& t = t_[i];
-            if (t.kind == TokenKind::Operator) {
-                if (t.text == QLatin1String("||"))
-                    anyText = true;
-                else if (t.text != QLatin1String("+"))
-                    arithmetic = true;
-                ++i;
+        for (const int i : DateTimeTexts(t_, catalog_)) {
+            if (t_[i].parameter >= 0) {
+                dateParameters_.insert(t_[i].parameter);
                 continue;
             }
-            const int next = std::min<int>(PrimaryEnd(i), end);
-            only = PrimaryType(i, next);
-            anyText = anyText || only == ValueType::Text;
-            ++operands;
-            i = std::max(next, i + 1);
+            const DateTimeReading date = ReadDateTime(StringValue(t_[i].text));
+            if (!date.value)
+                throw DbError(date.refusal);
+            t_[i].text = Quote(QString::fromLatin1(date.value->Iso(false)));
         }
-        if (anyText && !arithmetic)
-            return ValueType::Text;
-        if (arithmetic)
-            return ValueType::Number;
-        return operands == 1 ? only : ValueType::Unknown;
+    }
+
+    // + - * / % with the server's meaning (see OperationMeaning): + of texts
+    // joins them (SQLite's ||, which binds more tightly than any arithmetic:
+    // an operand holding arithmetic goes in parentheses); a text beside a
+    // number is converted as the server converts it; an int result beyond
+    // the int range and a division by zero are refused, where SQLite would
+    // give a larger number or NULL; % of other than ints is the remainder.
+    // Statements without arithmetic are left as they are: nothing of this
+    // costs them a call per row.
+    void RewriteArithmetic()
+    {
+        const Expressions expressions(t_, catalog_);
+        const QVector<Operation> operations = expressions.Operations();
+        if (operations.isEmpty())
+            return;
+        // Inner operations first: an operand's own operations are rewritten
+        // (joined, or made calls) by the time the operation that holds it is.
+        TokenWraps wraps;
+        for (const Operation& o : operations) {
+            const OperationMeaning m = expressions.MeaningOf(o);
+            if (m.joinsTexts) {
+                for (const auto& [begin, end] : {std::pair(o.leftBegin, o.op), std::pair(o.op + 1, o.rightEnd)})
+                    if (expressions.HoldsOperator(begin, end))
+                        wraps.Around(begin, end, {Punct('(')}, {Punct(')')});
+                t_[o.op].text = QStringLiteral("||");
+                continue;
+            }
+            if (m.convertLeft != ValueType::Unknown)
+                wraps.Around(o.leftBegin, o.op, Call(ConversionFunction(m.convertLeft)), {Punct(')')});
+            if (m.convertRight != ValueType::Unknown)
+                wraps.Around(o.op + 1, o.rightEnd, Call(ConversionFunction(m.convertRight)), {Punct(')')});
+            // SQLite's % takes the whole parts of reals (7.5 % 2 is 1), the
+            // server's gives the remainder (1.5).
+            const bool modulo = t_[o.op].text == QLatin1String("%");
+            if (m.mayDivideByZero || (modulo && !m.intResult)) {
+                t_[o.op] = MakeToken(TokenKind::Punct, QStringLiteral(","));
+                wraps.Around(o.leftBegin, o.rightEnd, Call(modulo ? tsql::kModuloFunction : tsql::kDivideFunction),
+                             {Punct(')')});
+            }
+            if (m.intResult)
+                wraps.Around(o.leftBegin, o.rightEnd, Call(tsql::kIntResultFunction), {Punct(')')});
+        }
+        wraps.Apply(t_);
+    }
+
+    static Tokens Call(const char* function) { return {Word(QLatin1String(function), {}), Punct('(')}; }
+
+    static const char* ConversionFunction(ValueType type)
+    {
+        switch (type) {
+        case ValueType::Int: return tsql::kIntFunction;
+        case ValueType::Float: return tsql::kFloatFunction;
+        default: return tsql::kDecimalFunction;
+        }
     }
 
     // Calls of server functions become their SQLite counterparts.
@@ -405,14 +217,15 @@ private:
     // two literals) is given that collation.
     void CollateColumnlessComparisons()
     {
+        const Expressions e(t_, catalog_);
         for (int i = 1; i + 1 < t_.size(); ++i) {
             if (!IsComparison(t_[i]))
                 continue;
-            const int leftBegin = PrimaryBegin(i - 1);
+            const int leftBegin = e.PrimaryBegin(i - 1);
             const bool signed_ = t_[i + 1].kind == TokenKind::Operator;  // = -1
             const int rightBegin = signed_ ? i + 2 : i + 1;
-            const int rightEnd = PrimaryEnd(rightBegin);
-            if (leftBegin < 0 || rightBegin >= t_.size() || IsColumn(leftBegin, i) || IsColumn(rightBegin, rightEnd)
+            const int rightEnd = e.PrimaryEnd(rightBegin);
+            if (leftBegin < 0 || rightBegin >= t_.size() || e.IsColumn(leftBegin, i) || e.IsColumn(rightBegin, rightEnd)
                 || t_[rightBegin].kind == TokenKind::Operator)
                 continue;
             if (rightEnd < t_.size() && t_[rightEnd].IsWord(QLatin1String("collate")))
@@ -436,12 +249,13 @@ private:
     // gets none.
     void BoundLikePatterns()
     {
+        const Expressions e(t_, catalog_);
         for (int i = 1; i + 1 < t_.size(); ++i) {
             if (!t_[i].IsWord(QLatin1String("like")) || t_[i + 1].kind != TokenKind::String
                 || t_[i - 1].IsWord(QLatin1String("not")))
                 continue;
-            const int begin = PrimaryBegin(i - 1);
-            if (begin < 0 || !IsColumn(begin, i) || TypeOfColumn(NameValue(t_[i - 1])) != ValueType::Text
+            const int begin = e.PrimaryBegin(i - 1);
+            if (begin < 0 || !e.IsColumn(begin, i) || e.TypeOfColumn(NameValue(t_[i - 1])) != ValueType::Text
                 || !StandsAlone(begin, i + 2))
                 continue;
             const Tokens column = t_.mid(begin, i - begin);
@@ -510,13 +324,6 @@ private:
             }
         }
         return false;
-    }
-
-    // A name, possibly qualified, that calls nothing (NULL counts: it needs
-    // no collation either).
-    bool IsColumn(int begin, int end) const
-    {
-        return begin < end && end <= t_.size() && t_[begin].IsName() && !t_[end - 1].IsPunct(')');
     }
 
     const Catalog& catalog_;

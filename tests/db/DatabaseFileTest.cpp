@@ -419,6 +419,24 @@ TEST(DatabaseFile, AfterAnUpgradeNamesBeyondAsciiAreFoundInAnyCase)
     sqlite3_close(raw);
 }
 
+// A date-time column holding what is no date-time (another program wrote
+// it, or a version of this one that stored such texts as they were) makes
+// the file unsound; the check says where, how often, and shows a value.
+TEST(DatabaseFile, TheCheckFindsDateTimeColumnsHoldingWhatIsNoDateTime)
+{
+    testing_support::TempDatabase db;
+    db.Insert("tbInvWithdrawRequest", {{"DocumentNumber", "1"}, {"TransDate", "2026-03-07 14:05:09"},
+                                       {"VerifiedDate", "2024-02-29 23:59:59.5"}});
+    EXPECT_TRUE(db.Sqlite().File().IntegrityProblems().isEmpty());
+    db.Native("INSERT INTO tbInvWithdrawRequest (DocumentNumber, TransDate, VerifiedDate) VALUES "
+              "('2', '02/30/2026', 46000.5), ('3', '03/07/2026 02:05:09 PM', '')");
+    db.Native("INSERT INTO tbInvent (ItemID, LocationID, ExpiryDate) VALUES ('P1', '1', '9999-12-31 23:59:60')");
+    EXPECT_EQ(db.Sqlite().File().IntegrityProblems().join('\n').toStdString(),
+              "tbInvent.ExpiryDate holds a value that is no date-time: '9999-12-31 23:59:60'.\n"
+              "tbInvWithdrawRequest.TransDate holds 2 values that are no date-time, such as '02/30/2026'.\n"
+              "tbInvWithdrawRequest.VerifiedDate holds 2 values that are no date-time, such as ''.");
+}
+
 // Two codes that the previous layout told apart by the case of a letter
 // beyond ASCII are one code now: the upgrade stops, names them, and leaves
 // the file as it was.

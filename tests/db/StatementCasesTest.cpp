@@ -316,6 +316,21 @@ QString Supervisor(const char* id, const char* password)
 }
 
 const QString kConversionFailed = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.");
+const QString kIntOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type int.");
+const QString kDivideByZero = QStringLiteral("Divide by zero error encountered.");
+
+// "Select <expression> As V" gives `value`.
+StatementCase Computes(const char* name, const char* expression, const char* value)
+{
+    return {name, QStringLiteral("Select %1 As V").arg(QLatin1String(expression)), Returns("V", {value})};
+}
+
+// The statement is refused in the server's words on every backend, and
+// nothing changes.
+StatementCase Rejected(const char* name, const char* statement, const QString& error)
+{
+    return {name, QString::fromLatin1(statement), RequestsUnchanged(), error};
+}
 
 std::vector<StatementCase> Cases()
 {
@@ -576,6 +591,60 @@ std::vector<StatementCase> Cases()
              SeedAccentedItems(db);
              db.Insert("tbInvMaster", {{"ItemID", "P0106"}, {"ItemName", QString::fromUtf8("piña colada mix")}});
          }},
+        // comments: a line comment runs to the line's end, block comments nest
+        {"top with a line comment after it",
+         "Select Top 1 ItemID From INVENTORY..tbInvMaster Order By ItemID -- the first", Returns("ItemID", {"15"})},
+        {"line comment holding an apostrophe", "Select 1 as x -- it's a comment", Returns("x", {"1"})},
+        {"block comment nested in a block comment",
+         "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'A' /* /* */ , UserID = 'HACK' -- */ Where DocumentNumber = '1'",
+         Stored("Select Remarks, UserID From INVENTORY..tbInvWithdrawRequest Where DocumentNumber = '1'", {"A|ANNA", "A|ANNA"})},
+        {"block comment left open",
+         "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'A' /* /* */ Where DocumentNumber = '1'", RequestsUnchanged(),
+         "Missing end comment mark '*/'."},
+        // arithmetic as the server does it: + joins two texts and adds
+        // anything else, a text converted to the number beside it
+        Computes("text beside an int", "'1' + 1", "2"),
+        Computes("two texts", "'1' + 'a'", "1a"),
+        Computes("text beside a decimal", "'1.5' + 1.0", "2.5"),
+        Rejected("text that is no number beside an int", "Select 'a' + 1", kConversionFailed.arg("a")),
+        Rejected("decimal text beside an int", "Select Quantity From INVENTORY..tbInvWithdrawRequest Where '1.5' + 1 = Quantity",
+                 kConversionFailed.arg("1.5")),
+        // an int result beyond the int range; a literal beyond it is a decimal
+        Rejected("int literals beyond the int range", "Select 2147483647 + 1", kIntOverflow),
+        Rejected("int column beyond the int range",
+                 "Select Packing + 2147483647 From INVENTORY..tbInvMaster Where ItemID = 'P0001' and Packing > 0", kIntOverflow),
+        Computes("decimal literal above the int range", "2147483648 + 1", "2147483649"),
+        // division and modulo by zero; NULL divided by it is NULL
+        Rejected("division by zero", "Select 1/0", kDivideByZero),
+        Rejected("modulo by zero", "Select ItemID From INVENTORY..tbInvMaster Where Packing % 0 = 1", kDivideByZero),
+        {"column divided by zero",
+         "Update INVENTORY..tbInvWithdrawRequest Set Quantity = Quantity / 0",
+         Stored("Select Quantity From INVENTORY..tbInvWithdrawRequest Where DocumentNumber = '1'", {"1", "1"}), kDivideByZero},
+        Computes("null divided by zero", "NULL / 0", "NULL"),
+        Computes("remainder of a decimal", "7.5 % 2", "1.5"),
+        // texts read as date-times as the server reads them, month first
+        Rejected("impossible date written to a date-time column",
+                 "Update INVENTORY..tbInvWithdrawRequest Set VerifiedDate = '02/30/2026' Where DocumentNumber = '1'",
+                 "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."),
+        Rejected("second 60 written to a date-time column",
+                 "Insert INVENTORY..tbInvWithdrawRequest (DocumentNumber, TransDate) Values ('9', '9999-12-31 23:59:60')",
+                 "Conversion failed when converting date and/or time from character string."),
+        Rejected("text that is no date-time compared with one",
+                 "Select DocumentNumber From INVENTORY..tbInvWithdrawRequest Where TransDate < 'tomorrow'",
+                 "Conversion failed when converting date and/or time from character string."),
+        {"date without a time compared with a date-time",
+         "Select DocumentNumber From INVENTORY..tbInvWithdrawRequest Where TransDate < '2026-01-01'", Returns("DocumentNumber", {"3"})},
+        {"empty text written to a date-time column",
+         "Update INVENTORY..tbInvWithdrawRequest Set VerifiedDate = '' Where DocumentNumber = '3'",
+         Stored("Select DocumentNumber From INVENTORY..tbInvWithdrawRequest Where VerifiedDate = '1/1/1900'", {"3"})},
+        // names and literals as the server reads them
+        {"bracketed name holding a closing bracket",
+         "Select ItemID As [a]]b] From INVENTORY..tbInvMaster Where ItemID = 'P0001'", Returns("a]b", {"P0001"})},
+        {"unicode literal right after a literal",
+         "Update INVENTORY..tbInvWithdrawRequest Set Remarks = 'a'N'b' Where DocumentNumber = '1'", RequestsUnchanged(),
+         "Incorrect syntax near 'b'."},
+        {"unicode literal right after a literal, compared", "Select ItemID From INVENTORY..tbInvMaster Where N'P0'N'001' = ItemID",
+         RequestsUnchanged(), "Incorrect syntax near '001'."},
         // what SQLite would read otherwise than a server
         Refused("text run into a digit", "Update INVENTORY..tbInvWithdrawRequest Set VerifiedBy = 'CHECKED'2",
                 "Incorrect syntax near '2'."),

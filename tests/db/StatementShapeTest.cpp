@@ -41,6 +41,12 @@ TEST(StatementShape, LiftsTheValuesThatStandAlone)
         {"Select Top 1 isnull(a,'') As [x = 'y'], Convert(varchar(4), b) From t2 Where isnull(c,'') = ''",
          "Select Top 1 isnull(a,'') As [x = 'y'], Convert(varchar(4), b) From t2 Where isnull(c,'') = ?T1", {"''"}},
         {"Select a1 From t Where x=-1", "Select a1 From t Where x=-1", {}},
+        // numbers in arithmetic stay: an int and a decimal mean other things there
+        {"Select * From t Where a = 5 + b and c * 2 = d and e = 'x' + f and g = 2147483648",
+         "Select * From t Where a = 5 + b and c * 2 = d and e = ?T1 + f and g = ?N2", {"'x'", "2147483648"}},
+        // nothing in a comment is lifted, nor taken for a text's quote
+        {"Select * From t Where a = 'x' -- it's b = 'y'\nand c = /* 'z' /* */ = 1 */ 2",
+         "Select * From t Where a = ?T1 -- it's b = 'y'\nand c = /* 'z' /* */ = 1 */ ?N2", {"'x'", "2"}},
         {"Select a From t Where b = 'unclosed", "Select a From t Where b = 'unclosed", {}},
         // the shape keeps what the translation must refuse as the statement
         // would be refused: an unclosed text (also one ending in a doubled

@@ -44,11 +44,12 @@ TEST(Translator, RewritesTheServerDialect)
         // functions
         {"Update t Set ProcessDate = getdate()", "Update t Set ProcessDate = datetime('now','localtime')"},
         {"Select isnull(Status,'') From t", "Select ifnull(Status,'') From t"},
-        {"Select SubString(s,1,PatIndex('%.%',s) -1) From t", "Select substr(s,1,tsql_patindex('%.%',s) -1) From t"},
+        {"Select SubString(s,1,PatIndex('%.%',s) -1) From t", "Select substr(s,1,tsql_int_result(tsql_patindex('%.%',s) -1)) From t"},
         {"Select Replace(itemid,'P','') From t", "Select tsql_replace(itemid,'P','') From t"},
-        {"Select (max(Cast(DocumentNumber as int)) + 1) as DocNum From t", "Select (tsql_int(max(tsql_int_key(DocumentNumber))) + 1) as DocNum From t"},
+        {"Select (max(Cast(DocumentNumber as int)) + 1) as DocNum From t",
+         "Select (tsql_int_result(tsql_int(max(tsql_int_key(DocumentNumber))) + 1)) as DocNum From t"},
         {"Select Convert( VarChar(4),Max( Convert(Integer,LocationID ) ) + 1 ) As N From t",
-         "Select tsql_varchar(tsql_int( max(tsql_int_key(LocationID)) ) + 1,4) As N From t"},
+         "Select tsql_varchar(tsql_int_result(tsql_int( max(tsql_int_key(LocationID)) ) + 1),4) As N From t"},
         {"Select Convert(Int, x), Cast(y as varchar(3)), Convert(varchar, z) From t",
          "Select tsql_int(x), tsql_varchar(y,3), tsql_varchar(z) From t"},
         {"Select Cast(x as float) From t", "Select CAST(x AS REAL) From t"},
@@ -59,6 +60,13 @@ TEST(Translator, RewritesTheServerDialect)
          "Select A.X, (Select LastName From p Where EmployeeID = A.UserID LIMIT 1),A.Y From a A Order By A.X"},
         // Unicode literal prefix
         {"Select * From t Where ItemName = N'X'", "Select * From t Where ItemName = 'X'"},
+        // a bracketed name holding "]", which SQLite's brackets cannot hold
+        {"Select 1 As [a]]b], 2 As [c d] From t", "Select 1 As `a]b`, 2 As [c d] From t"},
+        // comments go, block comments nested as the server nests them; what
+        // the translation adds at the end is never in a comment
+        {"Select Top 1 ItemID From t Order By ItemID -- the first", "Select ItemID From t Order By ItemID LIMIT 1"},
+        {"Select x /* a /* b */ , y -- */ From t", "Select x From t"},
+        {"Select 1 as x -- it's a comment\n, 2 as y", "Select 1 as x , 2 as y"},
         // texts compared with no column take the collation of text columns
         {"Select * From t Where isnull(Status,'') = '' and 'a' <> N'b '",
          "Select * From t Where ifnull(Status,'') = '' COLLATE TSQL_CI and 'a' <> 'b ' COLLATE TSQL_CI"},
@@ -110,6 +118,10 @@ TEST(Translator, RefusesWhatSQLiteWouldReadOtherwise)
         {"Select GetDate(", "Incorrect syntax near '('."},
         {"Select Convert(Int, x", "Incorrect syntax near 'x'."},
         {"Select x) From t", "Incorrect syntax near ')'."},
+        {"Select 1 /* a /* b */ From t", "Missing end comment mark '*/'."},
+        // two literals, which SQLite would read as one once the N is dropped
+        {"Update t Set Remarks = 'a'N'b'", "Incorrect syntax near 'b'."},
+        {"Select * From t Where N'a'N'b' = Remarks", "Incorrect syntax near 'b'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tsql);
@@ -126,20 +138,38 @@ TEST(Translator, RefusesWhatSQLiteWouldReadOtherwise)
               "Select * From t Where a = '? :x $x @x #x (' and b = 2");
 }
 
-TEST(Translator, PlusJoinsTextAndAddsNumbers)
+// + joins two texts; a text beside a number is converted to it; two ints
+// give an int, refused beyond the int range; a division by what may be zero
+// is refused when it is. Types come from literals, the catalog (Packing is
+// an int, OnHand a float, ListCost money) and the functions that give them.
+TEST(Translator, ArithmeticHasTheServersMeaning)
 {
     const TranslationCase cases[] = {
         {"Select LastName + ', ' + FirstName From p", "Select LastName || ', ' || FirstName From p"},
         {"Select A.ItemName + ' ' + A.ItemDesc From m A", "Select A.ItemName || ' ' || A.ItemDesc From m A"},
-        {"Select Packing + 1, Max(Packing) + OnHand From m", "Select Packing + 1, Max(Packing) + OnHand From m"},
-        {"Select Convert(VarChar(4), Packing) + Packing From m", "Select tsql_varchar(Packing,4) || Packing From m"},
         {"Select Cast(Packing as varchar(9)) + 'x' From m", "Select tsql_varchar(Packing,9) || 'x' From m"},
         {"Select isnull(ItemName,'') + SubString(ItemDesc,1,2) From m", "Select ifnull(ItemName,'') || substr(ItemDesc,1,2) From m"},
-        {"Select Replace(ItemID,'P','') + 1 From m", "Select tsql_replace(ItemID,'P','') || 1 From m"},
         {"Select (Select Top 1 ItemName From m) + 'x' From m", "Select (Select ItemName From m LIMIT 1) || 'x' From m"},
         {"Select Case When VAT = 1 Then 'A' Else 'B' End + 'x' From m", "Select Case When VAT = 1 Then 'A' Else 'B' End || 'x' From m"},
-        {"Select (Packing * 2) + 1, 1 + 2 + 3 From m", "Select (Packing * 2) + 1, 1 + 2 + 3 From m"},
+        // || binds more tightly than SQLite's arithmetic
+        {"Select 'a' + x * y, x - y + 'a' From m", "Select 'a' || (x * y), (x - y) || 'a' From m"},
+        // a text beside a number is converted to the number's type
+        {"Select '1' + 1, '1' + 1.5, OnHand * '2', Replace(ItemID,'P','') + 1 From m",
+         "Select tsql_int_result(tsql_int('1') + 1), tsql_decimal('1') + 1.5, OnHand * tsql_float('2'), "
+         "tsql_int_result(tsql_int(tsql_replace(ItemID,'P','')) + 1) From m"},
+        {"Select Convert(VarChar(4), Packing) + Packing From m", "Select tsql_int_result(tsql_int(tsql_varchar(Packing,4)) + Packing) From m"},
+        // ints: literals up to 2147483647 and int columns, not decimals, floats or money
+        {"Select (Packing * 2) + 1, 1 + 2 + 3 From m",
+         "Select tsql_int_result((tsql_int_result(Packing * 2)) + 1), tsql_int_result(tsql_int_result(1 + 2) + 3) From m"},
+        {"Select 2147483648 + 1, Packing + 1.0, Max(Packing) + OnHand, ListCost - 1, -Packing * x From m",
+         "Select 2147483648 + 1, Packing + 1.0, Max(Packing) + OnHand, ListCost - 1, -Packing * x From m"},
         {"Select x From m Where Packing = +1", "Select x From m Where Packing = +1"},
+        // division and modulo by anything but a literal other than 0
+        {"Select OnHand / 0, OnHand / 2, OnHand % Packing, Packing / Packing From m",
+         "Select tsql_divide(OnHand, 0), OnHand / 2, tsql_modulo(OnHand, Packing), tsql_int_result(tsql_divide(Packing, Packing)) From m"},
+        // the remainder of other than ints, which SQLite's % would take of their whole parts
+        {"Select Packing % 2, OnHand % 2 From m", "Select tsql_int_result(Packing % 2), tsql_modulo(OnHand, 2) From m"},
+        {"Update m Set OnHand = OnHand / (x - 1) * 2", "Update m Set OnHand = tsql_divide(OnHand, (x - 1)) * 2"},
     };
     for (const TranslationCase& c : cases)
         EXPECT_EQ(Translated(c.tsql).toStdString(), c.sqlite) << c.tsql;
@@ -154,11 +184,53 @@ TEST(Translator, DateTextIsStoredSortableOnlyForDateTimeColumns)
          "Update t Set VerifiedDate = '2025-12-31 00:00:00', Remarks = '12/31/2025 12:00:00 AM'"},
         {"Select * From t A Where A.TransDate >= '01/02/2026 12:30:00 PM' and '01/02/2026 01:00:00 AM' < ProcessDate",
          "Select * From t A Where A.TransDate >= '2026-01-02 12:30:00' and '2026-01-02 01:00:00' < ProcessDate"},
-        // a text that is no date goes to SQLite as it is
-        {"Select * From t Where TransDate = 'tomorrow'", "Select * From t Where TransDate = 'tomorrow'"},
     };
     for (const TranslationCase& c : cases)
         EXPECT_EQ(Translated(c.tsql).toStdString(), c.sqlite) << c.tsql;
+}
+
+// A text meeting a date-time column is read as the server reads it (month
+// first): stored in the sortable form, or refused as the server refuses it.
+TEST(Translator, DateTextsReadAsTheServerReadsThem)
+{
+    const QString outOfRange =
+        "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
+    const QString noDateTime = "Conversion failed when converting date and/or time from character string.";
+    const struct {
+        const char* text;
+        QString stored;  // or the refusal
+    } cases[] = {
+        {"03/07/2026 02:05:09 PM", "2026-03-07 14:05:09"},
+        {"3/7/2026", "2026-03-07 00:00:00"},
+        {"3-7-26 2PM", "2026-03-07 14:00:00"},
+        {"12.31.49 23:59", "2049-12-31 23:59:00"},
+        {" 2026-03-07T14:05:09.5 ", "2026-03-07 14:05:09"},
+        {"2026/3/7 12:00 am", "2026-03-07 00:00:00"},
+        {"20240229", "2024-02-29 00:00:00"},
+        {"14:30", "1900-01-01 14:30:00"},
+        {"", "1900-01-01 00:00:00"},
+        {"02/30/2026", outOfRange},
+        {"20230229", outOfRange},
+        {"13/01/2026", outOfRange},
+        {"01/01/1752", outOfRange},
+        {"9999-12-31 23:59:60", noDateTime},
+        {"03/07/2026 24:00", noDateTime},
+        {"03/07/2026 13:00 PM", noDateTime},
+        {"2026-03-07T", noDateTime},
+        {"03/07/2026T14:00", noDateTime},
+        {"tomorrow", noDateTime},
+        {"March 7 2026", noDateTime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TsqlTranslator translator;
+        try {
+            const QString sql = translator.Translate(QStringLiteral("Update t Set VerifiedDate = '%1'").arg(c.text)).sql;
+            EXPECT_EQ(sql.toStdString(), QStringLiteral("Update t Set VerifiedDate = '%1'").arg(c.stored).toStdString());
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Description().toStdString(), c.stored.toStdString());
+        }
+    }
 }
 
 TEST(Translator, GetDateAliasIsADateTimeColumnAndCacheKeepsTranslation)

@@ -179,6 +179,16 @@ TEST_P(ValuesApart, DatesAndDateTimesAreStoredAndComparedAsTheDateTimeColumnsHol
     };
     for (const auto& c : cases)
         EXPECT_EQ(Numbers(connection, c.condition, c.values), c.numbers) << c.condition;
+
+    // A text given for a date-time is read as the server reads one there.
+    EXPECT_EQ(Numbers(connection, "TransDate < ?", {"2026-01-01"}), "2");
+    try {
+        connection.ExecuteWith("Update INVENTORY..tbInvWithdrawRequest Set VerifiedDate = ?", {"02/30/2026"});
+        ADD_FAILURE() << "an impossible date was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Description().toStdString(),
+                  "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+    }
 }
 
 TEST_P(ValuesApart, AValueOfAnotherTypeIsRefusedByItsTypeBeforeAnythingRuns)
