@@ -279,11 +279,17 @@ QStringList PrivilegesDdl(const QString& database, const QString& site)
         QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(PgQuotedRole(database)),
         QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(PgQuotedRole(database), request),
         QStringLiteral("REVOKE ALL ON SCHEMA inventory, password, tessary FROM PUBLIC"),
+        // Nobody's objects in the schema every search path ends with (the
+        // servers before 15 let everyone make them there).
+        QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
         QStringLiteral("GRANT USAGE ON SCHEMA inventory, password, tessary TO %1").arg(request),
         QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA inventory, password TO %1").arg(request),
         QStringLiteral("GRANT SELECT ON tessary.layout, tessary.sign_in, tessary.audit TO %1").arg(request),
         QStringLiteral("GRANT INSERT, UPDATE, DELETE ON inventory.tbInvWithdrawRequest TO %1").arg(request),
         QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA inventory, password TO %1").arg(request),
+        // The tables a later version adds are read as these are.
+        QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA inventory, password GRANT SELECT ON TABLES TO %1")
+            .arg(request),
     };
     for (const char* table : kAdministeredTables)
         ddl << QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO %2").arg(QLatin1String(table), admin);
